@@ -1,0 +1,14 @@
+#include "HomePage.h"
+
+#include "WebBrowser.h"
+
+const std::string& HomePageAddress()
+{
+    static const std::string Address = VORVIK_HOME_PAGE;
+    return Address;
+}
+
+void LaunchHomePage()
+{
+    OpenWebAddress(HomePageAddress());
+}

@@ -1,0 +1,103 @@
+#include "Form.h"
+
+#include "Application.h"
+#include "Canvas.h"
+#include "ErrorBox.h"
+#include "FormWindow.h"
+
+#include <QEventLoop>
+#include <QPalette>
+
+TForm::TForm() : Native(std::make_unique<FormWindow>(*this))
+{
+    SetBorderStyle(bsNone);
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetCaption(const std::string& Caption)
+{
+    // The main window's title, as task bars and window switchers show it, is
+    // the application title.
+    if (Application == nullptr || Application->MainForm() != this)
+        Native->setWindowTitle(ToQString(Caption));
+}
+
+void TForm::SetBorderStyle(TBorderStyle Style)
+{
+    Native->BorderStyle = Style;
+    if (Style == bsNone)
+        Native->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    else
+        Native->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                               | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+void TForm::SetClientSize(int Width, int Height)
+{
+    Native->resize(Width, Height);
+    if (Native->BorderStyle == bsDialog)
+        Native->setFixedSize(Width, Height);
+}
+
+void TForm::SetColor(TColor Color)
+{
+    Native->Color = Color;
+    QPalette Palette = Native->palette();
+    Palette.setColor(QPalette::Window, ToQColor(Color));
+    Native->setPalette(Palette);
+    Native->update();
+}
+
+int TForm::Left() const { return Native->Position.x(); }
+int TForm::Top() const { return Native->Position.y(); }
+void TForm::SetLeft(int NewLeft) { Native->MoveTo(QPoint(NewLeft, Native->Position.y())); }
+void TForm::SetTop(int NewTop) { Native->MoveTo(QPoint(Native->Position.x(), NewTop)); }
+int TForm::ClientWidth() const { return Native->width(); }
+int TForm::ClientHeight() const { return Native->height(); }
+bool TForm::Visible() const { return Native->isVisible(); }
+
+void TForm::Show()
+{
+    if (OnShow)
+        Dispatch([&] { OnShow(this); });
+    if (!Native->Placed) {
+        Native->Placed = true;
+        if (Position == poDesktopCenter) {
+            // Integer division truncates towards zero, as the framework's div.
+            const QSize Outer = Native->frameGeometry().size();
+            const int X = (Screen->DesktopWidth() - Outer.width()) / 2;
+            const int Y = (Screen->DesktopHeight() - Outer.height()) / 2;
+            Native->MoveTo(QPoint(X < 0 ? 0 : X, Y < 0 ? 0 : Y));
+        }
+    }
+    Native->show();
+    Native->raise();
+    Native->activateWindow();
+    // A windowed control (the list box) takes the keyboard focus.
+    QWidget* First = Native->nextInFocusChain();
+    if (First && First != Native.get() && Native->isAncestorOf(First))
+        First->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        Native->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm::ShowModal()
+{
+    Native->setWindowModality(Qt::ApplicationModal);
+    QEventLoop Loop;
+    Native->ModalLoop = &Loop;
+    Show();
+    if (Native->isVisible())
+        Loop.exec();
+    Native->ModalLoop = nullptr;
+}
+
+void TForm::Close()
+{
+    Native->hide();
+    if (Native->ModalLoop)
+        Native->ModalLoop->quit();
+    if (Application && Application->MainForm() == this)
+        Application->Terminate(0);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// A top-level window holding light controls and windowed ones.
+
+#include "Controls.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class FormWindow;
+
+enum TBorderStyle { bsNone, bsDialog };
+enum TPosition { poDesigned, poDesktopCenter };
+
+class TForm : public TObject {
+public:
+    TForm();
+    ~TForm() override;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    // Controls belong to their form; creation order is drawing order and, for
+    // the mouse, order of precedence (the latest one under the pointer wins).
+    template <class T>
+    T* Create()
+    {
+        auto Control = std::make_unique<T>(*this);
+        T* Raw = Control.get();
+        Owned.push_back(std::move(Control));
+        return Raw;
+    }
+
+    void SetCaption(const std::string& Caption);
+    void SetBorderStyle(TBorderStyle Style);
+    void SetClientSize(int Width, int Height);
+    void SetColor(TColor Color);
+    TPosition Position = poDesigned;
+
+    int Left() const;
+    int Top() const;
+    void SetLeft(int Left);
+    void SetTop(int Top);
+    int ClientWidth() const;
+    int ClientHeight() const;
+    bool Visible() const;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+
+    // Runs the show event, places the window at its first showing, shows it.
+    void Show();
+    // Shows the window with the program's other windows disabled, and returns
+    // when it is closed.
+    void ShowModal();
+    // Hides the window and ends its modal showing; closing the main window
+    // ends the program.
+    void Close();
+
+    // The light controls in creation order (for the form's own painting and
+    // mouse routing).
+    const std::vector<TControl*>& Controls() const { return LightControls; }
+    void AddLightControl(TControl* Control) { LightControls.push_back(Control); }
+
+    FormWindow& Window() const { return *Native; }
+
+private:
+    std::vector<std::unique_ptr<TObject>> Owned;
+    std::vector<TControl*> LightControls;
+    std::unique_ptr<FormWindow> Native;
+};

@@ -1,0 +1,233 @@
+#include "FormWindow.h"
+
+#include "Application.h"
+#include "Canvas.h"
+#include "CursorTable.h"
+#include "ErrorBox.h"
+#include "Hints.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QWindow>
+
+namespace {
+
+TMouseButton ButtonOf(const QMouseEvent* Event)
+{
+    switch (Event->button()) {
+    case Qt::RightButton: return mbRight;
+    case Qt::MiddleButton: return mbMiddle;
+    default: return mbLeft;
+    }
+}
+
+TShiftState ShiftOf(const QMouseEvent* Event, bool Double = false)
+{
+    TShiftState Shift;
+    Shift.Shift = Event->modifiers() & Qt::ShiftModifier;
+    Shift.Ctrl = Event->modifiers() & Qt::ControlModifier;
+    Shift.Alt = Event->modifiers() & Qt::AltModifier;
+    Shift.Double = Double;
+    return Shift;
+}
+
+void FireMouse(const TMouseEvent& Handler, TControl* Control, TMouseButton Button, TShiftState Shift, QPoint P)
+{
+    if (Handler)
+        Dispatch([&] { Handler(Control, Button, Shift, P.x() - Control->Bounds().Left, P.y() - Control->Bounds().Top); });
+}
+
+void FireClick(TControl* Control)
+{
+    if (Control->OnClick)
+        Dispatch([&] { Control->OnClick(Control); });
+}
+
+} // namespace
+
+FormWindow::FormWindow(TForm& OwnerForm) : Owner(OwnerForm)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FormWindow::MoveTo(QPoint NewPosition)
+{
+    if (NewPosition == Position && pos() == NewPosition)
+        return;
+    Position = NewPosition;
+    MovePending = true;
+    move(NewPosition);
+}
+
+void FormWindow::moveEvent(QMoveEvent* Event)
+{
+    // Reports of positions we asked for earlier arrive late on some window
+    // systems; only a move we did not ask for replaces the recorded position.
+    if (MovePending) {
+        if (Event->pos() == Position)
+            MovePending = false;
+        return;
+    }
+    Position = Event->pos();
+}
+
+void FormWindow::resizeEvent(QResizeEvent*)
+{
+    for (TControl* Control : Owner.Controls())
+        Control->AlignTo(width(), height());
+}
+
+QPoint FormWindow::ClientPoint(const QMouseEvent* Event) const
+{
+    if (BorderStyle == bsNone)
+        return Event->globalPosition().toPoint() - Position;
+    return Event->position().toPoint();
+}
+
+TControl* FormWindow::ControlAt(QPoint P, bool EnabledOnly) const
+{
+    if (!rect().contains(P))
+        return nullptr;
+    const auto& Controls = Owner.Controls();
+    for (auto It = Controls.rbegin(); It != Controls.rend(); ++It) {
+        TControl* Control = *It;
+        if (Control->Visible && (Control->Enabled || !EnabledOnly) && Control->Bounds().Contains(P.x(), P.y()))
+            return Control;
+    }
+    return nullptr;
+}
+
+void FormWindow::paintEvent(QPaintEvent* Event)
+{
+    QPainter Painter(this);
+    Painter.setClipRegion(Event->region());
+    Painter.fillRect(rect(), ToQColor(Color));
+    TCanvas Canvas(Painter);
+    for (TControl* Control : Owner.Controls()) {
+        if (!Control->Visible)
+            continue;
+        const TRect R = Control->Bounds();
+        if (!Event->region().intersects(QRect(R.Left, R.Top, R.Width, R.Height)))
+            continue;
+        Painter.save();
+        Painter.translate(R.Left, R.Top);
+        Painter.setClipRect(0, 0, R.Width, R.Height, Qt::IntersectClip);
+        Control->Paint(Canvas);
+        Painter.restore();
+    }
+}
+
+void FormWindow::Press(QMouseEvent* Event, bool Double)
+{
+    Hints::Cancel();
+    const QPoint P = ClientPoint(Event);
+    TControl* Target = Captured ? Captured : ControlAt(P, true);
+    if (!Target)
+        return;
+    const TMouseButton Button = ButtonOf(Event);
+    if (Button == mbLeft) {
+        Captured = Target;
+        // The second press of a double click starts a click only on controls
+        // that report every click of it.
+        Target->LeftHeld = !Double || Target->ClicksOnDoublePress();
+        Target->HotChanged();
+    }
+    FireMouse(Target->OnMouseDown, Target, Button, ShiftOf(Event, Double), P);
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* Event) { Press(Event, false); }
+
+void FormWindow::mouseDoubleClickEvent(QMouseEvent* Event) { Press(Event, true); }
+
+void FormWindow::mouseMoveEvent(QMouseEvent* Event)
+{
+    const QPoint P = ClientPoint(Event);
+    TControl* Under = ControlAt(P, true);
+    Hints::PointerOver(ControlAt(P, false), Event->globalPosition().toPoint());
+    Hover(Under);
+    ShowCursorOf(Under);
+    TControl* Target = Captured ? Captured : Under;
+    if (Target && Target->OnMouseMove)
+        Dispatch([&] { Target->OnMouseMove(Target, ShiftOf(Event), P.x() - Target->Bounds().Left, P.y() - Target->Bounds().Top); });
+}
+
+void FormWindow::mouseReleaseEvent(QMouseEvent* Event)
+{
+    const QPoint P = ClientPoint(Event);
+    const TMouseButton Button = ButtonOf(Event);
+    if (Button == mbLeft && Captured) {
+        TControl* Target = Captured;
+        Captured = nullptr;
+        const bool Clicks = Target->LeftHeld && Target->Bounds().Contains(P.x(), P.y());
+        Target->LeftHeld = false;
+        Target->HotChanged();
+        FireMouse(Target->OnMouseUp, Target, Button, ShiftOf(Event), P);
+        if (Clicks)
+            FireClick(Target);
+        return;
+    }
+    if (TControl* Target = ControlAt(P, true))
+        FireMouse(Target->OnMouseUp, Target, Button, ShiftOf(Event), P);
+}
+
+void FormWindow::Hover(TControl* Control)
+{
+    if (Control == Hovered)
+        return;
+    if (Hovered) {
+        Hovered->MouseInside = false;
+        Hovered->HotChanged();
+    }
+    Hovered = Control;
+    if (Hovered) {
+        Hovered->MouseInside = true;
+        Hovered->HotChanged();
+    }
+}
+
+void FormWindow::ShowCursorOf(TControl* Control)
+{
+    const QCursor Shape = CursorFor(Control ? Control->Cursor : crDefault);
+    if (cursor().shape() != Shape.shape() || Shape.shape() == Qt::BitmapCursor)
+        setCursor(Shape);
+}
+
+void FormWindow::leaveEvent(QEvent*)
+{
+    Hints::Cancel();
+    Hover(nullptr);
+}
+
+void FormWindow::CancelCapture()
+{
+    if (Captured) {
+        Captured->LeftHeld = false;
+        Captured->HotChanged();
+        Captured = nullptr;
+    }
+    if (QWidget* Grabber = QWidget::mouseGrabber())
+        Grabber->releaseMouse();
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* Event)
+{
+    Hints::Cancel();
+    // The system close key closes any of our windows, a borderless one too.
+    // Enter, Escape and every other key do nothing.
+    if (Event->key() == Qt::Key_F4 && (Event->modifiers() & Qt::AltModifier))
+        Owner.Close();
+}
+
+void FormWindow::closeEvent(QCloseEvent* Event)
+{
+    // The window manager's close: handled like our own, the window stays ours.
+    Event->ignore();
+    if (isVisible())
+        Owner.Close();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Private to the forms layer: the Qt window behind a TForm. It paints the
+// form's light controls and routes the mouse to them by the framework's rule.
+
+#include "Form.h"
+
+#include <QPoint>
+#include <QWidget>
+
+class QEventLoop;
+
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(TForm& Owner);
+
+    TForm& Owner;
+    TBorderStyle BorderStyle = bsNone;
+    TColor Color = clBtnFace;
+    bool Placed = false;
+    QEventLoop* ModalLoop = nullptr;
+
+    // The window position as the program last set or the system last reported
+    // it. Mouse positions are computed from it, so a window that moves with the
+    // pointer does not jitter while the system catches up.
+    QPoint Position;
+    void MoveTo(QPoint NewPosition);
+
+    // Cancels a left-button capture in progress (before a modal box).
+    void CancelCapture();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void leaveEvent(QEvent*) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void moveEvent(QMoveEvent* Event) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    QPoint ClientPoint(const QMouseEvent* Event) const;
+    TControl* ControlAt(QPoint P, bool EnabledOnly) const;
+    void Press(QMouseEvent* Event, bool Double);
+    void Hover(TControl* Control);
+    void ShowCursorOf(TControl* Control);
+
+    TControl* Captured = nullptr;
+    TControl* Hovered = nullptr;
+    bool MovePending = false;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// Private to the forms layer: the hint window shared by all forms.
+
+#include "Controls.h"
+
+#include <QPoint>
+#include <QString>
+
+namespace Hints {
+
+constexpr int PauseMs = 500;
+constexpr int HideMs = 2500;
+
+// The pointer is over Control (the latest-created visible control under it,
+// disabled ones included), or over no control with a hint when it is null.
+void PointerOver(const TControl* Control, QPoint GlobalPosition);
+// Any key or mouse press, or the pointer leaving the window.
+void Cancel();
+
+bool Showing();
+QString ShownText();
+
+} // namespace Hints

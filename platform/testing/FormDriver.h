@@ -1,0 +1,73 @@
+#pragma once
+// Drives real forms in GUI tests: real Qt mouse and key events sent to the
+// form windows, renders of what the windows draw, and the modal boxes.
+// Positions are client coordinates of the form (they may lie outside it).
+
+#include "Form.h"
+#include "Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace FormDriver {
+
+// The application object for tests (created once, on the platform that
+// QT_QPA_PLATFORM names).
+void StartTestApplication();
+
+void Press(TForm& Form, int X, int Y, TMouseButton Button = mbLeft);
+void DoublePress(TForm& Form, int X, int Y, TMouseButton Button = mbLeft);
+void MoveTo(TForm& Form, int X, int Y);
+void Release(TForm& Form, int X, int Y, TMouseButton Button = mbLeft);
+void Click(TForm& Form, int X, int Y);
+// Press, release, second press (a double click), release.
+void DoubleClick(TForm& Form, int X, int Y);
+
+// The form's list box: a click or a double click on a row (a row past the
+// last one means the empty space below the rows).
+void ClickRow(TForm& Form, int Row);
+void DoubleClickRow(TForm& Form, int Row);
+// The row the list shows selected, or -1.
+int SelectedRow(TForm& Form);
+
+enum class TKey { Enter, Escape, Down, Up, AltF4 };
+void Key(TForm& Form, TKey Key);
+
+// Processes pending events (repaints, posted events) for the given time.
+void ProcessEvents(int Milliseconds = 0);
+
+enum class TCursorKind { Arrow, Hand, Other };
+TCursorKind CursorShown(TForm& Form);
+
+bool HintShowing();
+std::string HintText(); // UTF-8
+
+struct TImageData {
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint32_t> Pixels; // 0xRRGGBB
+    uint32_t Pixel(int X, int Y) const { return Pixels[static_cast<size_t>(Y * Width + X)]; }
+    // The pixels of a rectangle, row by row.
+    std::vector<uint32_t> Area(int X, int Y, int W, int H) const;
+    bool SavePng(const std::string& Path) const;
+};
+TImageData Render(TForm& Form);
+
+// The next modal window shown (a form, a file dialog or a message box), seen
+// from inside its modal loop: Action runs there once it is up.
+void WhenModal(std::function<void()> Action);
+struct TBoxSeen {
+    std::string Title; // UTF-8
+    std::string Text;  // UTF-8
+    bool StopIcon = false;
+    bool PlainText = false;
+    std::vector<std::string> Buttons;
+};
+// Waits for the next message box, records it, and presses its OK button.
+void CloseNextMessageBox(TBoxSeen& Seen);
+// The modal form window on the screen right now, or null.
+TForm* ActiveModalForm();
+
+} // namespace FormDriver

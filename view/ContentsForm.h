@@ -1,0 +1,21 @@
+#pragma once
+// The contents dialog: the list of topics, picked by a double click.
+
+#include "Controls.h"
+#include "Form.h"
+#include "ListBox.h"
+
+class TForm2 : public TForm {
+public:
+    TForm2();
+
+    TImage* Image1;
+    TListBox* ListBox1;
+
+    void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox1DblClick(TObject* Sender);
+};
+
+extern TForm2* Form2;

@@ -1,0 +1,22 @@
+#include "Catalogue.h"
+#include "ContentsForm.h"
+#include "MainForm.h"
+#include "ReadingState.h"
+#include "TopicFile.h"
+#include "TwoPageView.h"
+
+// The topic selection: runs when the book is first shown and from the
+// contents button.
+void TForm1::FormShow(TObject*)
+{
+    ReadCatalogue(CataloguePath(), Form2->ListBox1->Items(), TopicFiles);
+    Form2->ShowModal();
+    TStrings& Rows = Form2->ListBox1->Items();
+    for (int Row = 0; Row < Rows.Count(); ++Row)
+        if (Form2->ListBox1->Selected(Row))
+            TopicIndex = Row;
+    TopicFile = TopicFiles[size_t(TopicIndex)];
+    CurrentPage = 1;
+    ReadHeader(TopicPath(TopicFile), LastPage);
+    ShowPages();
+}
