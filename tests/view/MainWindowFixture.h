@@ -1,0 +1,52 @@
+#pragma once
+// The real main window on the offscreen platform, shown without running the
+// topic selection, with the hand cursor installed.
+
+#include "Application.h"
+#include "ContentsForm.h"
+#include "HelpForm.h"
+#include "MainForm.h"
+#include "testing/FormDriver.h"
+
+#include <gtest/gtest.h>
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FormDriver::StartTestApplication();
+        Form1 = new TForm1;
+        Form1->FormCreate(Form1);
+        Form2 = new TForm2;
+        Form3 = new TForm3;
+    }
+
+    void TearDown() override
+    {
+        delete Form3;
+        delete Form2;
+        delete Form1;
+        Form1 = nullptr;
+        Form2 = nullptr;
+        Form3 = nullptr;
+    }
+
+    // Shows the book without the topic selection of its show event.
+    void ShowBook()
+    {
+        Form1->OnShow = nullptr;
+        Form1->Show();
+        FormDriver::ProcessEvents();
+    }
+
+    // Mouse actions at screen positions, as a user makes them.
+    void PressAt(int ScreenX, int ScreenY, TMouseButton Button = mbLeft)
+    {
+        FormDriver::Press(*Form1, ScreenX - Form1->Left(), ScreenY - Form1->Top(), Button);
+    }
+    void MoveAt(int ScreenX, int ScreenY) { FormDriver::MoveTo(*Form1, ScreenX - Form1->Left(), ScreenY - Form1->Top()); }
+    void ReleaseAt(int ScreenX, int ScreenY, TMouseButton Button = mbLeft)
+    {
+        FormDriver::Release(*Form1, ScreenX - Form1->Left(), ScreenY - Form1->Top(), Button);
+    }
+};
