@@ -18,20 +18,21 @@ protected:
     void SetUp() override
     {
         StartTestApplication();
-        Form.SetClientSize(Width, Height);
-        Form.SetColor(RGB(255, 255, 255));
-        Label = Form.Create<TLabel>();
+        Owned = std::make_unique<TForm>();
+        Owned->SetClientSize(Width, Height);
+        Owned->SetColor(RGB(255, 255, 255));
+        Label = Owned->Create<TLabel>();
         Label->Font.Height = -13;
         Label->Font.Color = RGB(0, 0, 0);
         Label->Transparent = true;
-        Form.Show();
+        Owned->Show();
     }
 
     TImageData Drawn(const std::string& Caption, int LabelWidth = Width)
     {
         Label->SetBounds(0, 0, LabelWidth, Height);
         Label->SetCaption(Caption);
-        return Render(Form);
+        return Render(*Owned);
     }
 
     static bool InkInColumn(const TImageData& Image, int X)
@@ -42,7 +43,7 @@ protected:
         return false;
     }
 
-    TForm Form;
+    std::unique_ptr<TForm> Owned; // made once the application exists
     TLabel* Label = nullptr;
 };
 
@@ -123,6 +124,6 @@ TEST_F(LabelDrawing, CaptionChangesAppearAtTheNextRepaint)
     const auto Before = Drawn("one");
     Label->SetCaption("two");
     Label->SetCaption("three");
-    EXPECT_EQ(Render(Form).Pixels, Drawn("three").Pixels);
+    EXPECT_EQ(Render(*Owned).Pixels, Drawn("three").Pixels);
     EXPECT_NE(Before.Pixels, Drawn("three").Pixels);
 }

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "ContentsForm.h"
 #include "HelpForm.h"
+#include "Errors.h"
 #include "MainForm.h"
 #include "testing/FormDriver.h"
 

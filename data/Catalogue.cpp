@@ -1,0 +1,32 @@
+#include "Catalogue.h"
+
+#include "LineFile.h"
+
+void ReadCatalogue(const std::string& CataloguePath, TStrings& Titles, TTopicFileTable& TopicFiles)
+{
+    LineFile F;
+    F.OpenRead(CataloguePath);
+    Titles.Clear();
+    // The end is tested before each title only: a title on the last line
+    // gets an empty file name.
+    for (size_t K = 0; !F.AtEnd() && K < TopicFiles.size(); ++K) {
+        Titles.Add(F.ReadLine());
+        F.ReadLine(TopicFiles[K]);
+    }
+    F.Close();
+}
+
+void AppendCatalogueEntry(const std::string& CataloguePath, const std::string& Title,
+                          const std::string& Name)
+{
+    LineFile F;
+    F.OpenAppend(CataloguePath);
+    // A catalogue edited by hand may lack the line end after its last file
+    // name; without one, the new title would join that name.
+    if (!F.AtLineStart())
+        F.WriteLine("");
+    F.WriteLine(Title);
+    F.WriteLine(Name);
+    F.Flush();
+    F.Close();
+}

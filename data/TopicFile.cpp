@@ -1,0 +1,116 @@
+#include "TopicFile.h"
+
+#include "TextOps.h"
+
+#include <string_view>
+
+namespace {
+
+const std::string HeaderLine = "HEADER";
+const std::string ClosingLine = "}";
+const std::string FirstPageKey = "FIRST PAGE";
+const std::string LastPageKey = "LAST PAGE";
+const std::string PageKey = "PAGE";
+const std::string SpaceKey = "SPACE";
+const std::string CaptionKey = "CAPTION";
+const std::string NameKey = "NAME";
+
+// The rest of S from position P on: CutText(P, Length(S) - P + 1, S), also
+// for a line longer than an int can count.
+std::string RestFrom(size_t P, const std::string& S)
+{
+    return S.size() >= P ? S.substr(P - 1) : std::string();
+}
+
+bool IsHeaderLine(const std::string& S)
+{
+    return S.size() == HeaderLine.size() && HasKeyword(S, HeaderLine, 1);
+}
+
+// Tested on every line that the page search passes, in the file's buffer:
+// only the first four characters are ever copied, and only the number of a
+// line that passes the keyword test is converted.
+bool IsMarkerOf(std::string_view S, int64_t N)
+{
+    // Only "P" and "p" upper-case to "P": most lines end their test here.
+    if (S.size() < 5 || (S[0] != 'P' && S[0] != 'p'))
+        return false;
+    if (!HasKeyword(std::string(S.substr(0, 4)), PageKey, 1))
+        return false;
+    return TextToInt(std::string(S.substr(5, 3))) == N; // CutText(6, 3, S)
+}
+
+void AddBodyLine(TPageBody& Body, const std::string& S)
+{
+    if (S.empty())
+        return;
+    if (S[0] != '#') {
+        if (S != ClosingLine) {
+            Body.Text += S;
+            Body.Text += '\r';
+        }
+        return;
+    }
+    if (HasKeyword(S, SpaceKey, 2))
+        Body.Text += '\r';
+    if (HasKeyword(S, CaptionKey, 2))
+        Body.Heading = RestFrom(10, S);
+}
+
+} // namespace
+
+void ReadHeader(const std::string& TopicPath, int32_t& LastPage)
+{
+    LineFile F;
+    F.OpenRead(TopicPath);
+    F.ReadLine();
+    F.ReadLine();
+    std::string S;
+    while (!F.AtEnd() && !IsHeaderLine(S))
+        F.ReadLine(S);
+    if (IsHeaderLine(S)) {
+        while (!F.AtEnd() && S != ClosingLine) {
+            F.ReadLine(S);
+            if (HasKeyword(S, FirstPageKey, 1))
+                TextToInt(RestFrom(12, S));
+            if (HasKeyword(S, LastPageKey, 1))
+                LastPage = TextToInt(RestFrom(11, S));
+        }
+    }
+    F.Close();
+}
+
+bool FindPageBlock(LineFile& F, int64_t N)
+{
+    while (!F.AtEnd())
+        if (IsMarkerOf(F.ReadLineView(), N))
+            return true;
+    return false;
+}
+
+TPageBody ReadPageBody(LineFile& F)
+{
+    TPageBody Body;
+    std::string S;
+    while (!F.AtEnd() && S.empty())
+        F.ReadLine(S);
+    while (!F.AtEnd() && S != ClosingLine) {
+        F.ReadLine(S);
+        while (!F.AtEnd() && S.empty())
+            F.ReadLine(S);
+        AddBodyLine(Body, S);
+    }
+    return Body;
+}
+
+std::string ReadTopicName(const std::string& Path)
+{
+    LineFile F;
+    F.OpenRead(Path);
+    F.ReadLine();
+    std::string S = F.ReadLine();
+    while (!F.AtEnd() && !HasKeyword(S, NameKey, 1))
+        F.ReadLine(S);
+    F.Close();
+    return RestFrom(7, S);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The readers of a topic file: its header (the last page number), its page
+// blocks (text and heading of a page) and its name line (the title).
+// A missing or unreadable file reads as an empty one. A page number or
+// header value that is not a number raises EConvertError at that line.
+
+#include "LineFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Sets LastPage from the last "LAST PAGE" line of the header block; a file
+// without one leaves LastPage as it was. Every "FIRST PAGE" value must be a
+// number too, though it is not kept. What was set before a conversion error
+// stays set.
+void ReadHeader(const std::string& TopicPath, int32_t& LastPage);
+
+// Searches on from F's position for the marker of page N; F stays just after
+// the marker, or at its end when there is none.
+bool FindPageBlock(LineFile& F, int64_t N);
+
+// A page: its text lines, each followed by one CR, and the heading of its
+// last caption directive, if it has one.
+struct TPageBody {
+    std::string Text;
+    std::optional<std::string> Heading;
+};
+
+// Reads the body of the page whose marker F has just passed.
+TPageBody ReadPageBody(LineFile& F);
+
+// The title that the name line gives, from line 2 on; without a name line,
+// characters 7 on of the last line.
+std::string ReadTopicName(const std::string& Path);

@@ -1,0 +1,105 @@
+#include "OpenDialog.h"
+
+#include "Canvas.h"
+#include "Form.h"
+#include "FormWindow.h"
+#include "Hints.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+
+namespace {
+
+QString FromFileSystem(const std::string& Path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(Path));
+}
+
+std::string ToFileSystem(const QString& Path)
+{
+    return QFile::encodeName(Path).toStdString();
+}
+
+// "Description|pattern;pattern|..." becomes Qt's "Description (pattern pattern)".
+// The description is shown alone (HideNameFilterDetails), as the user's system
+// shows it, so a description that already names its patterns does not name
+// them twice.
+QStringList NameFilters(const std::string& Filter)
+{
+    const QStringList Parts = ToQString(Filter).split(QLatin1Char('|'));
+    QStringList Result;
+    for (qsizetype I = 0; I + 1 < Parts.size(); I += 2) {
+        QString Patterns = Parts[I + 1];
+        Patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        Result.append(Parts[I] + QStringLiteral(" (") + Patterns.simplified() + QLatin1Char(')'));
+    }
+    return Result;
+}
+
+void ApplyFilter(QFileDialog& Dialog, const std::string& Filter, int FilterIndex)
+{
+    const QStringList Filters = NameFilters(Filter);
+    if (Filters.isEmpty())
+        return;
+    Dialog.setNameFilters(Filters);
+    // FilterIndex counts from 1; one out of range falls back to the first.
+    const bool InRange = FilterIndex >= 1 && FilterIndex <= Filters.size();
+    Dialog.selectNameFilter(Filters[InRange ? FilterIndex - 1 : 0]);
+}
+
+void ApplyOptions(QFileDialog& Dialog, TOpenOptions Options)
+{
+    // Both modes accept only names of existing files; a typed folder opens
+    // that folder instead. So the path and the file always exist.
+    Dialog.setFileMode(Options & ofAllowMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    const bool Sizable = (Options & ofEnableSizing) != 0;
+    Dialog.setSizeGripEnabled(Sizable);
+    if (!Sizable)
+        Dialog.setFixedSize(Dialog.sizeHint());
+    // Qt's dialog has no read-only box, so ofHideReadOnly has nothing to hide.
+}
+
+void StartWith(QFileDialog& Dialog, const std::string& InitialDir, const std::string& FileName)
+{
+    if (!InitialDir.empty())
+        Dialog.setDirectory(FromFileSystem(InitialDir));
+    // A full path opens its folder with the file selected.
+    if (!FileName.empty())
+        Dialog.selectFile(FromFileSystem(FileName));
+}
+
+} // namespace
+
+TOpenDialog::TOpenDialog(TForm& DialogOwner) : Owner(DialogOwner) {}
+
+bool TOpenDialog::Execute()
+{
+    Chosen.clear();
+    Hints::Cancel();
+
+    // Qt's own dialog, not the desktop's: it behaves the same on every
+    // desktop, and its modality and settings are ours to fix.
+    QFileDialog Dialog(&Owner.Window(), ToQString(Title));
+    Dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    Dialog.setWindowModality(Qt::ApplicationModal);
+    Dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    ApplyFilter(Dialog, Filter, FilterIndex);
+    Dialog.setDefaultSuffix(ToQString(DefaultExt));
+    ApplyOptions(Dialog, Options);
+    StartWith(Dialog, InitialDir, FileName);
+
+    QWidget* WasActive = QApplication::activeWindow();
+    const bool Accepted = Dialog.exec() == QDialog::Accepted;
+    if (WasActive)
+        WasActive->activateWindow();
+    if (!Accepted)
+        return false;
+
+    for (const QString& Path : Dialog.selectedFiles())
+        Chosen.push_back(ToFileSystem(Path));
+    if (Chosen.empty())
+        return false;
+    FileName = Chosen.front();
+    return true;
+}

@@ -1,0 +1,288 @@
+#include "Catalogue.h"
+#include "OpenDialog.h"
+#include "TopicImport.h"
+#include "testing/FileDialogDriver.h"
+#include "testing/FormDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace FileDialogDriver;
+
+namespace {
+
+// The whole program folder: relative path -> the file's bytes, or one of the
+// markers below.
+using TTree = std::map<std::string, std::string>;
+const std::string Folder = "<folder>";
+const std::string Unreadable = "<unreadable>";
+
+std::string Topic(const std::string& Title)
+{
+    return "Сборник\r\nNAME: " + Title + "\r\nHEADER\r\nLAST PAGE=1\r\n}\r\n";
+}
+
+std::string Entries(std::initializer_list<std::pair<std::string, std::string>> TitleAndName)
+{
+    std::string Bytes;
+    for (const auto& [Title, Name] : TitleAndName)
+        Bytes += Title + "\r\n" + Name + "\r\n";
+    return Bytes;
+}
+
+// A program folder with one topic listed, and the user's download folder.
+TTree Collection()
+{
+    return {{"Appendix.lst", Entries({{"Старые", "old.jkb"}})},
+            {"Files", Folder},
+            {"Files/old.jkb", Topic("Старые")},
+            {"Downloads", Folder}};
+}
+
+TTree With(TTree Tree, const TTree& Changes)
+{
+    for (const auto& [Path, Content] : Changes)
+        Tree[Path] = Content;
+    return Tree;
+}
+
+TTree Without(TTree Tree, std::initializer_list<std::string> Paths)
+{
+    for (const std::string& Path : Paths)
+        Tree.erase(Path);
+    return Tree;
+}
+
+std::string Catalogue256()
+{
+    std::string Bytes;
+    for (int K = 0; K < 256; ++K)
+        Bytes += "T" + std::to_string(K) + "\r\nf" + std::to_string(K) + ".jkb\r\n";
+    return Bytes;
+}
+
+class TProgramFolder {
+public:
+    explicit TProgramFolder(const TTree& Tree)
+    {
+        const char* Base = std::getenv("TMPDIR");
+        std::string Template = std::string(Base && *Base ? Base : "/tmp") + "/vorvik-import-XXXXXX";
+        if (!mkdtemp(Template.data()))
+            throw std::runtime_error("cannot make a temporary folder");
+        Root = Template + "/";
+        // The map's order puts every folder before what it holds.
+        for (const auto& [Path, Content] : Tree) {
+            if (Content == Folder)
+                fs::create_directory(Root + Path);
+            else
+                std::ofstream(Root + Path, std::ios::binary) << Content;
+        }
+    }
+    ~TProgramFolder()
+    {
+        std::error_code Ignored;
+        fs::remove_all(Root, Ignored);
+    }
+    TProgramFolder(const TProgramFolder&) = delete;
+    TProgramFolder& operator=(const TProgramFolder&) = delete;
+
+    TTree Snapshot() const
+    {
+        TTree Tree;
+        for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(Root)) {
+            const std::string Path = fs::relative(Entry.path(), Root).generic_string();
+            if (Entry.is_directory()) {
+                Tree[Path] = Folder;
+                continue;
+            }
+            std::ifstream In(Entry.path(), std::ios::binary);
+            Tree[Path] = In ? std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>())
+                            : Unreadable;
+        }
+        return Tree;
+    }
+
+    // ProgramDir, ending with '/'.
+    std::string Root;
+};
+
+struct TImportCase {
+    const char* Name;
+    TTree Before;
+    // What the user types in the dialog's file-name box; empty: Cancel.
+    std::string Typed;
+    TTree After;
+    // Permissions set after the folder is made.
+    std::map<std::string, fs::perms> Modes = {};
+};
+
+class TopicImportTest : public ::testing::Test {
+protected:
+    // Before any form exists.
+    struct TStart {
+        TStart() { FormDriver::StartTestApplication(); }
+    } Started;
+
+    // The main window's import dialog, opening in the download folder.
+    void SetUpDialog(TOpenDialog& Dialog, const TProgramFolder& Program)
+    {
+        Dialog.Title = "Добавление тем анекдотов";
+        Dialog.Filter = "Файлы с анекдотами (*.jkb)|*.jkb";
+        Dialog.FilterIndex = 1;
+        Dialog.DefaultExt = "jkb";
+        Dialog.Options = ofAllowMultiSelect | ofPathMustExist | ofFileMustExist | ofEnableSizing;
+        Dialog.InitialDir = Program.Root + "Downloads";
+    }
+
+    void Run(const TImportCase& Case)
+    {
+        SCOPED_TRACE(Case.Name);
+        TProgramFolder Program(Case.Before);
+        for (const auto& [Path, Mode] : Case.Modes)
+            fs::permissions(Program.Root + Path, Mode);
+        TOpenDialog Dialog(Owner);
+        SetUpDialog(Dialog, Program);
+        InNextFileDialog([&Case](TFileDialogHandle& Shown) {
+            if (Case.Typed.empty()) {
+                Shown.Cancel();
+                return;
+            }
+            Shown.Type(Case.Typed);
+            EXPECT_EQ(Shown.PressOpen(), "");
+        });
+        ImportTopics(Dialog, Program.Root);
+        EXPECT_EQ(Program.Snapshot(), Case.After);
+    }
+
+    TForm Owner;
+};
+
+} // namespace
+
+TEST_F(TopicImportTest, MovesEachChosenFileToTheSmallestFreeNumberAndListsIt)
+{
+    const TTree Start = With(Collection(), {{"Downloads/a.jkb", Topic("Про тёщу ")},
+                                            {"Downloads/b.jkb", Topic("Армия")},
+                                            {"Downloads/c.jkb", Topic("")}});
+    const TTree Present01 = With(Start, {{"Files/addon0.jkb", "0"}, {"Files/addon1.jkb", "1"}});
+    const TTree Present02 = With(Start, {{"Files/addon0.jkb", "0"}, {"Files/addon2.jkb", "2"}});
+    TTree Present0To9 = Start;
+    for (int N = 0; N < 10; ++N)
+        Present0To9["Files/addon" + std::to_string(N) + ".jkb"] = std::to_string(N);
+    const TTree NoNameLines = With(Collection(), {{"Downloads/noname.jkb", "first\r\nsecond\r\nlast line of it\r\n"},
+                                                  {"Downloads/short.jkb", "only line\r\n"}});
+
+    const TImportCase Cases[] = {
+        {"one file into an empty Files folder", Start, "a.jkb",
+         With(Without(Start, {"Downloads/a.jkb"}),
+              {{"Files/addon0.jkb", Topic("Про тёщу ")},
+               {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Про тёщу ", "addon0.jkb"}})}})},
+        {"addon0 and addon1 present", Present01, "b.jkb",
+         With(Without(Present01, {"Downloads/b.jkb"}),
+              {{"Files/addon2.jkb", Topic("Армия")},
+               {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon2.jkb"}})}})},
+        {"the gap at addon1 is filled first", Present02, "b.jkb",
+         With(Without(Present02, {"Downloads/b.jkb"}),
+              {{"Files/addon1.jkb", Topic("Армия")},
+               {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon1.jkb"}})}})},
+        {"the eleventh add-on has no leading zero", Present0To9, "b.jkb",
+         With(Without(Present0To9, {"Downloads/b.jkb"}),
+              {{"Files/addon10.jkb", Topic("Армия")},
+               {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon10.jkb"}})}})},
+        {"three files at once, in the dialog's order", Start, "\"c.jkb\" \"a.jkb\" \"b.jkb\"",
+         With(Without(Start, {"Downloads/a.jkb", "Downloads/b.jkb", "Downloads/c.jkb"}),
+              {{"Files/addon0.jkb", Topic("")},
+               {"Files/addon1.jkb", Topic("Про тёщу ")},
+               {"Files/addon2.jkb", Topic("Армия")},
+               {"Appendix.lst", Entries({{"Старые", "old.jkb"},
+                                         {"", "addon0.jkb"},
+                                         {"Про тёщу ", "addon1.jkb"},
+                                         {"Армия", "addon2.jkb"}})}})},
+        {"files without a name line", NoNameLines, "\"noname.jkb\" \"short.jkb\"",
+         With(Without(NoNameLines, {"Downloads/noname.jkb", "Downloads/short.jkb"}),
+              {{"Files/addon0.jkb", "first\r\nsecond\r\nlast line of it\r\n"},
+               {"Files/addon1.jkb", "only line\r\n"},
+               {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"ine of it", "addon0.jkb"}, {"", "addon1.jkb"}})}})},
+        // The folder does not count as taken, so the move fails, for both files.
+        {"a folder named addon0.jkb", With(Start, {{"Files/addon0.jkb", Folder}}), "\"a.jkb\" \"b.jkb\"",
+         With(Start, {{"Files/addon0.jkb", Folder}})},
+        {"no Files folder", Without(Start, {"Files", "Files/old.jkb"}), "\"a.jkb\" \"b.jkb\"",
+         Without(Start, {"Files", "Files/old.jkb"})},
+        {"a missing catalogue is created", Without(Start, {"Appendix.lst"}), "a.jkb",
+         With(Without(Start, {"Downloads/a.jkb"}),
+              {{"Files/addon0.jkb", Topic("Про тёщу ")}, {"Appendix.lst", Entries({{"Про тёщу ", "addon0.jkb"}})}})},
+        {"cancel", Start, "", Start},
+    };
+    for (const TImportCase& Case : Cases)
+        Run(Case);
+}
+
+TEST_F(TopicImportTest, EntriesPastThe256thAreWrittenButNotListed)
+{
+    TProgramFolder Program({{"Appendix.lst", Catalogue256()}, {"Files", Folder}, {"Downloads", Folder},
+                            {"Downloads/a.jkb", Topic("Новая")}});
+    TOpenDialog Dialog(Owner);
+    SetUpDialog(Dialog, Program);
+    InNextFileDialog([](TFileDialogHandle& Shown) {
+        Shown.Type("a.jkb");
+        EXPECT_EQ(Shown.PressOpen(), "");
+    });
+    ImportTopics(Dialog, Program.Root);
+
+    EXPECT_EQ(Program.Snapshot()["Appendix.lst"], Catalogue256() + Entries({{"Новая", "addon0.jkb"}}));
+    TStringList Titles;
+    TTopicFileTable TopicFiles;
+    ReadCatalogue(Program.Root + "Appendix.lst", Titles, TopicFiles);
+    ASSERT_EQ(Titles.Count(), 256);
+    EXPECT_EQ(Titles.Items.back(), "T255");
+    EXPECT_EQ(TopicFiles[255], "f255.jkb");
+}
+
+TEST_F(TopicImportTest, FilesThatPermissionsGuard)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads and writes whatever the permissions say";
+    const TTree Start = With(Collection(), {{"Downloads/a.jkb", Topic("Про тёщу ")}});
+    const TImportCase Cases[] = {
+        // Read as an empty file: listed with an empty title, moved all the same.
+        {"an unreadable file", Start, "a.jkb",
+         With(Without(Start, {"Downloads/a.jkb"}),
+              {{"Files/addon0.jkb", Unreadable}, {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"", "addon0.jkb"}})}}),
+         {{"Downloads/a.jkb", fs::perms::none}}},
+        // Without an entry the file would vanish from the user's sight: it goes back.
+        {"a catalogue that cannot be written", Start, "a.jkb", Start,
+         {{"Appendix.lst", fs::perms::owner_read}}},
+    };
+    for (const TImportCase& Case : Cases)
+        Run(Case);
+}
+
+TEST_F(TopicImportTest, FilesClickedInTheDialogAreImported)
+{
+    TProgramFolder Program(With(Collection(), {{"Downloads/a.jkb", Topic("Армия")},
+                                               {"Downloads/b.jkb", Topic("Про тёщу ")},
+                                               {"Downloads/notes.txt", "not a topic"}}));
+    TOpenDialog Dialog(Owner);
+    SetUpDialog(Dialog, Program);
+    InNextFileDialog([](TFileDialogHandle& Shown) {
+        EXPECT_EQ(Shown.Title(), "Добавление тем анекдотов");
+        EXPECT_EQ(Shown.Listed(), (std::vector<std::string>{"a.jkb", "b.jkb"}));
+        Shown.Click({"b.jkb", "a.jkb"});
+        EXPECT_EQ(Shown.PressOpen(), "");
+    });
+    ImportTopics(Dialog, Program.Root);
+    EXPECT_EQ(Program.Snapshot(), With(Collection(), {{"Downloads/notes.txt", "not a topic"},
+                                                      {"Files/addon0.jkb", Topic("Про тёщу ")},
+                                                      {"Files/addon1.jkb", Topic("Армия")},
+                                                      {"Appendix.lst", Entries({{"Старые", "old.jkb"},
+                                                                                {"Про тёщу ", "addon0.jkb"},
+                                                                                {"Армия", "addon1.jkb"}})}}));
+}
