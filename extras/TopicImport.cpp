@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -47,7 +48,7 @@ void ImportTopic(const std::string& Chosen, const std::string& ProgramDir)
     if (!MoveFile(Chosen, Target))
         return;
     const std::string CataloguePath = ProgramDir + "Appendix.lst";
-    if (false) {
+    if (!CatalogueWritable(CataloguePath)) {
         // Without an entry the file would be lost to the user: give it back.
         MoveFile(Target, Chosen);
         return;

@@ -30,11 +30,13 @@ for target in $targets; do
     mkdir -p "$corpus" "$findings"
     cp "$here/corpus/$target/"* "$corpus/" 2>/dev/null
     log=$scratch/$target/log
+    started=$(date +%s)
     "$binary" -max_total_time="$seconds" -timeout=5 -print_final_stats=1 \
         -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1
     status=$?
+    elapsed=$(( $(date +%s) - started ))
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    echo "$target: ${seconds}s, ${runs:-?} executions, exit $status"
+    echo "$target: ${elapsed}s, ${runs:-?} executions, exit $status"
     if [ $status -ne 0 ] || [ -n "$(ls -A "$findings")" ]; then
         failed=1
         tail -n 40 "$log" >&2

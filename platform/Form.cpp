@@ -6,6 +6,8 @@
 #include "FormWindow.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QPalette>
 
 TForm::TForm() : Native(std::make_unique<FormWindow>(*this))
@@ -56,6 +58,14 @@ void TForm::SetTop(int NewTop) { Native->MoveTo(QPoint(Native->Position.x(), New
 int TForm::ClientWidth() const { return Native->width(); }
 int TForm::ClientHeight() const { return Native->height(); }
 bool TForm::Visible() const { return Native->isVisible(); }
+
+bool TForm::StartSystemMove()
+{
+    if (!QGuiApplication::platformName().startsWith(QStringLiteral("wayland")) || !Native->windowHandle())
+        return false;
+    Native->CancelCapture();
+    return Native->windowHandle()->startSystemMove();
+}
 
 void TForm::Show()
 {

@@ -47,6 +47,11 @@ public:
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
 
+    // Where the window system does not let a window place itself (Wayland),
+    // hands a drag begun with the left button to the system's own move and
+    // returns true; elsewhere returns false and the program moves the window.
+    bool StartSystemMove();
+
     // Runs the show event, places the window at its first showing, shows it.
     void Show();
     // Shows the window with the program's other windows disabled, and returns

@@ -21,10 +21,9 @@ std::string ToFileSystem(const QString& Path)
     return QFile::encodeName(Path).toStdString();
 }
 
-// "Description|pattern;pattern|..." becomes Qt's "Description (pattern pattern)".
-// The description is shown alone (HideNameFilterDetails), as the user's system
-// shows it, so a description that already names its patterns does not name
-// them twice.
+// "Label|pattern;pattern|..." becomes Qt's "Label (pattern pattern)". The
+// label is shown alone (HideNameFilterDetails), so a label that already names
+// its patterns, as "Files (*.jkb)" does, does not name them twice.
 QStringList NameFilters(const std::string& Filter)
 {
     const QStringList Parts = ToQString(Filter).split(QLatin1Char('|'));
@@ -69,6 +68,18 @@ void StartWith(QFileDialog& Dialog, const std::string& InitialDir, const std::st
         Dialog.selectFile(FromFileSystem(FileName));
 }
 
+// Qt's own dialog, not the desktop's: it behaves the same on every desktop,
+// and its modality and settings are ours to fix.
+void SetUp(QFileDialog& Dialog, const TOpenDialog& Settings)
+{
+    Dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    Dialog.setWindowModality(Qt::ApplicationModal);
+    ApplyFilter(Dialog, Settings.Filter, Settings.FilterIndex);
+    Dialog.setDefaultSuffix(ToQString(Settings.DefaultExt));
+    ApplyOptions(Dialog, Settings.Options);
+    StartWith(Dialog, Settings.InitialDir, Settings.FileName);
+}
+
 } // namespace
 
 TOpenDialog::TOpenDialog(TForm& DialogOwner) : Owner(DialogOwner) {}
@@ -78,16 +89,8 @@ bool TOpenDialog::Execute()
     Chosen.clear();
     Hints::Cancel();
 
-    // Qt's own dialog, not the desktop's: it behaves the same on every
-    // desktop, and its modality and settings are ours to fix.
     QFileDialog Dialog(&Owner.Window(), ToQString(Title));
-    Dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-    Dialog.setWindowModality(Qt::ApplicationModal);
-    Dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    ApplyFilter(Dialog, Filter, FilterIndex);
-    Dialog.setDefaultSuffix(ToQString(DefaultExt));
-    ApplyOptions(Dialog, Options);
-    StartWith(Dialog, InitialDir, FileName);
+    SetUp(Dialog, *this);
 
     QWidget* WasActive = QApplication::activeWindow();
     const bool Accepted = Dialog.exec() == QDialog::Accepted;

@@ -36,8 +36,10 @@ TForm2::TForm2()
     ListBox1->OnDblClick = [this](TObject* S) { ListBox1DblClick(S); };
 }
 
-void TForm2::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y)
+void TForm2::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y)
 {
+    if (Button == mbLeft && StartSystemMove())
+        return;
     DragX = X;
     DragY = Y;
     Dragging = true;

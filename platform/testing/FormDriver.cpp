@@ -148,6 +148,12 @@ void Key(TForm& Form, TKey Which)
     QApplication::sendEvent(Target, &Release);
 }
 
+void MoveBySystem(TForm& Form, int Left, int Top)
+{
+    Form.Window().move(Left, Top);
+    ProcessEvents();
+}
+
 void ProcessEvents(int Milliseconds)
 {
     QElapsedTimer Clock;

@@ -35,6 +35,9 @@ int SelectedRow(TForm& Form);
 enum class TKey { Enter, Escape, Down, Up, AltF4 };
 void Key(TForm& Form, TKey Key);
 
+// Moves the window as the window system does when the user drags its title bar.
+void MoveBySystem(TForm& Form, int Left, int Top);
+
 // Processes pending events (repaints, posted events) for the given time.
 void ProcessEvents(int Milliseconds = 0);
 

@@ -10,45 +10,45 @@ namespace artgen {
 namespace {
 
 // Drawn pointing left; outline points lie on pixel centres so the one-pixel outline stays crisp.
-QPolygonF ArrowShape(bool pointsLeft)
+QPolygonF ArrowShape(bool PointsLeft)
 {
-    QPolygonF arrow({{4.5, 17.5}, {17.5, 4.5}, {17.5, 11.5}, {30.5, 11.5}, {30.5, 23.5}, {17.5, 23.5}, {17.5, 30.5}});
-    if (!pointsLeft)
-        for (QPointF& p : arrow)
-            p.setX(35 - p.x());
-    return arrow;
+    QPolygonF Arrow({{4.5, 17.5}, {17.5, 4.5}, {17.5, 11.5}, {30.5, 11.5}, {30.5, 23.5}, {17.5, 23.5}, {17.5, 30.5}});
+    if (!PointsLeft)
+        for (QPointF& P : Arrow)
+            P.setX(35 - P.x());
+    return Arrow;
 }
 
 } // namespace
 
-QImage DrawArrowPicture(bool pointsLeft)
+QImage DrawArrowPicture(bool PointsLeft)
 {
-    QImage layer(36, 36, QImage::Format_ARGB32);
-    layer.fill(Qt::transparent);
-    QPainter p(&layer);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPolygonF arrow = ArrowShape(pointsLeft);
+    QImage Layer(36, 36, QImage::Format_ARGB32);
+    Layer.fill(Qt::transparent);
+    QPainter P(&Layer);
+    P.setRenderHint(QPainter::Antialiasing);
+    const QPolygonF Arrow = ArrowShape(PointsLeft);
 
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(128, 128, 128));
-    p.drawPolygon(arrow.translated(2, 2));
+    P.setPen(Qt::NoPen);
+    P.setBrush(QColor(128, 128, 128));
+    P.drawPolygon(Arrow.translated(2, 2));
 
-    QLinearGradient fill(0, 5, 0, 30);
-    fill.setColorAt(0, QColor(170, 255, 255));
-    fill.setColorAt(0.45, QColor(0, 230, 240));
-    fill.setColorAt(1, QColor(0, 150, 180));
-    p.setBrush(fill);
-    p.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.drawPolygon(arrow);
+    QLinearGradient Fill(0, 5, 0, 30);
+    Fill.setColorAt(0, QColor(170, 255, 255));
+    Fill.setColorAt(0.45, QColor(0, 230, 240));
+    Fill.setColorAt(1, QColor(0, 150, 180));
+    P.setBrush(Fill);
+    P.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    P.drawPolygon(Arrow);
 
     // A glint along the upper edges, just inside the outline.
-    QPolygonF glint = pointsLeft ? QPolygonF({{7, 17.5}, {16, 8.5}, {16, 13}, {29, 13}})
+    QPolygonF Glint = PointsLeft ? QPolygonF({{7, 17.5}, {16, 8.5}, {16, 13}, {29, 13}})
                                  : QPolygonF({{6, 13}, {19, 13}, {19, 8.5}, {28, 17.5}});
-    p.setPen(QPen(QColor(225, 255, 255), 1.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawPolyline(glint);
-    p.end();
-    return OnKeyGround(layer, BookButtonGround);
+    P.setPen(QPen(QColor(225, 255, 255), 1.0));
+    P.setBrush(Qt::NoBrush);
+    P.drawPolyline(Glint);
+    P.end();
+    return OnKeyGround(Layer, BookButtonGround);
 }
 
 } // namespace artgen

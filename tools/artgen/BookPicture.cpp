@@ -27,91 +27,91 @@ const Rgb PageEdge{226, 207, 168};
 const Rgb EdgeLine{139, 108, 72};
 const Rgb Leather{86, 49, 27};
 
-QPainterPath Mirrored(const QPainterPath& path) { return QTransform(-1, 0, 0, 1, MirrorSum, 0).map(path); }
+QPainterPath Mirrored(const QPainterPath& Path) { return QTransform(-1, 0, 0, 1, MirrorSum, 0).map(Path); }
 
 // One page of a half of the book as seen from above. Layer 0 is the open page; each deeper layer
 // steps outward and down, so their edges show as the layered page edges of the stack.
-QPainterPath PagePath(int layer, bool right)
+QPainterPath PagePath(int Layer, bool Right)
 {
-    const double outer = 31 - 2.0 * layer, top = 13 + 1.0 * layer, bottom = 365 + 3.0 * layer;
-    QPainterPath p;
-    p.moveTo(outer, top);
-    p.cubicTo(150, top, 235, top + 0.5, Gutter, top + 5);
-    p.lineTo(Gutter, bottom + 5);
-    p.cubicTo(235, bottom + 0.5, 150, bottom, outer, bottom);
-    p.closeSubpath();
-    return right ? Mirrored(p) : p;
+    const double Outer = 31 - 2.0 * Layer, Top = 13 + 1.0 * Layer, Bottom = 365 + 3.0 * Layer;
+    QPainterPath P;
+    P.moveTo(Outer, Top);
+    P.cubicTo(150, Top, 235, Top + 0.5, Gutter, Top + 5);
+    P.lineTo(Gutter, Bottom + 5);
+    P.cubicTo(235, Bottom + 0.5, 150, Bottom, Outer, Bottom);
+    P.closeSubpath();
+    return Right ? Mirrored(P) : P;
 }
 
 // The part of a page inside its dark edge line: one pixel off the outer side and the bottom.
-QPainterPath PageInside(const QPainterPath& page, bool right)
+QPainterPath PageInside(const QPainterPath& Page, bool Right)
 {
-    return page.intersected(QTransform::fromTranslate(right ? -1 : 1, -1).map(page));
+    return Page.intersected(QTransform::fromTranslate(Right ? -1 : 1, -1).map(Page));
 }
 
-Rgb MarbleShader(int x, int y) { return MarbleAt(x, y); }
+Rgb MarbleShader(int X, int Y) { return MarbleAt(X, Y); }
 
-Rgb LeatherShader(int x, int y)
+Rgb LeatherShader(int X, int Y)
 {
-    const double grain = 7 * Fbm(x / 2.2, y / 2.2, 2, 61) + 7 * Fbm(x / 28.0, y / 28.0, 3, 67);
-    const double light = 1.08 - 0.16 * (x + y) / double(Width + Height);
-    return Lift(Leather * light, grain);
+    const double Grain = 7 * Fbm(X / 2.2, Y / 2.2, 2, 61) + 7 * Fbm(X / 28.0, Y / 28.0, 3, 67);
+    const double Light = 1.08 - 0.16 * (X + Y) / double(Width + Height);
+    return Lift(Leather * Light, Grain);
 }
 
-Rgb PaperShader(int x, int y)
+Rgb PaperShader(int X, int Y)
 {
-    const double d = std::fabs(x + 0.5 - Gutter);
-    const double outer = x < Gutter ? x - 31 : 501 - x;
-    const double shade = 0.40 * std::exp(-d / 5.0) + 0.11 * std::exp(-d / 15.0) + 0.08 * std::exp(-outer / 4.0);
-    const double light = 1.0 - shade + 0.02 * (1.0 - y / double(Height));
-    const double mottle = 3.0 * Fbm(x / 55.0, y / 55.0, 3, 71);
-    const double fibre = 1.6 * (Hash01(x, y, 73) - 0.5) + 1.4 * GradientNoise(x / 1.3, y / 7.0, 79);
-    return Lift(Paper * light, mottle + fibre);
+    const double D = std::fabs(X + 0.5 - Gutter);
+    const double Outer = X < Gutter ? X - 31 : 501 - X;
+    const double Shade = 0.40 * std::exp(-D / 5.0) + 0.11 * std::exp(-D / 15.0) + 0.08 * std::exp(-Outer / 4.0);
+    const double Light = 1.0 - Shade + 0.02 * (1.0 - Y / double(Height));
+    const double Mottle = 3.0 * Fbm(X / 55.0, Y / 55.0, 3, 71);
+    const double Fibre = 1.6 * (Hash01(X, Y, 73) - 0.5) + 1.4 * GradientNoise(X / 1.3, Y / 7.0, 79);
+    return Lift(Paper * Light, Mottle + Fibre);
 }
 
-Rgb EdgeShader(int layer, int x, int y)
+Rgb EdgeShader(int Layer, int X, int Y)
 {
-    const double depth = 1.0 - 0.025 * layer;
-    return Lift(PageEdge * depth, 3 * GradientNoise(x / 9.0, y / 1.2, 83 + layer));
+    const double Depth = 1.0 - 0.025 * Layer;
+    return Lift(PageEdge * Depth, 3 * GradientNoise(X / 9.0, Y / 1.2, 83 + Layer));
 }
 
-void PaintMarble(QImage& canvas)
+void PaintMarble(QImage& Canvas)
 {
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x)
-            canvas.setPixel(x, y, ToQRgb(MarbleShader(x, y)));
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X)
+            Canvas.setPixel(X, Y, ToQRgb(MarbleShader(X, Y)));
 }
 
-void PaintShadow(QImage& canvas, const QPainterPath& path, QPointF offset, int blur, double factor,
-                 const QRect& clip = QRect())
+void PaintShadow(QImage& Canvas, const QPainterPath& Path, QPointF Offset, int Blur, double Factor,
+                 const QRect& Clip = QRect())
 {
-    QImage mask = Blurred(CoverageMask(canvas.size(), QTransform::fromTranslate(offset.x(), offset.y()).map(path)), blur);
-    if (clip.isValid())
-        mask = Clipped(mask, clip);
-    ShadeMasked(canvas, mask, factor);
+    QImage Mask = Blurred(CoverageMask(Canvas.size(), QTransform::fromTranslate(Offset.x(), Offset.y()).map(Path)), Blur);
+    if (Clip.isValid())
+        Mask = Clipped(Mask, Clip);
+    ShadeMasked(Canvas, Mask, Factor);
 }
 
-void PaintCover(QImage& canvas)
+void PaintCover(QImage& Canvas)
 {
-    QPainterPath cover;
-    cover.addRoundedRect(Cover, 4, 4);
-    PaintShadow(canvas, cover, {3, 3}, 3, 0.62);
-    PaintPath(canvas, cover, LeatherShader);
+    QPainterPath Cover;
+    Cover.addRoundedRect(Cover, 4, 4);
+    PaintShadow(Canvas, Cover, {3, 3}, 3, 0.62);
+    PaintPath(Canvas, Cover, LeatherShader);
     // The board's rim: light where it faces the light, dark where it turns away.
-    QPainterPath rim = cover.subtracted(QTransform::fromTranslate(1, 1).map(cover));
-    PaintPath(canvas, rim, Solid({150, 98, 60}), 0.8);
-    QPainterPath dark = cover.subtracted(QTransform::fromTranslate(-1, -1).map(cover));
-    PaintPath(canvas, dark, Solid({38, 20, 10}), 0.9);
+    QPainterPath Rim = Cover.subtracted(QTransform::fromTranslate(1, 1).map(Cover));
+    PaintPath(Canvas, Rim, Solid({150, 98, 60}), 0.8);
+    QPainterPath Dark = Cover.subtracted(QTransform::fromTranslate(-1, -1).map(Cover));
+    PaintPath(Canvas, Dark, Solid({38, 20, 10}), 0.9);
     // The front of the lower board, seen a little from below.
-    QPainterPath board;
-    board.addRect(QRectF(9, 396, 515, 4));
-    PaintPath(canvas, board.intersected(cover), [](int x, int y) { return LeatherShader(x, y) * 1.25; });
+    QPainterPath Board;
+    Board.addRect(QRectF(9, 396, 515, 4));
+    PaintPath(Canvas, Board.intersected(Cover), [](int X, int Y) { return LeatherShader(X, Y) * 1.25; });
     // A gold-tooled line around the cover, a few pixels inside its edge.
-    QPainterPath tooling;
-    tooling.addRoundedRect(Cover.adjusted(4.5, 4.5, -4.5, -8.5), 2, 2);
-    QPainterPathStroker stroke;
-    stroke.setWidth(1.0);
-    PaintPath(canvas, stroke.createStroke(tooling), Solid({196, 150, 66}), 0.75);
+    QPainterPath Tooling;
+    Tooling.addRoundedRect(Cover.adjusted(4.5, 4.5, -4.5, -8.5), 2, 2);
+    QPainterPathStroker Stroke;
+    Stroke.setWidth(1.0);
+    PaintPath(Canvas, Stroke.createStroke(Tooling), Solid({196, 150, 66}), 0.75);
 }
 
 // A corner fitting in the corner's own frame: the corner at the origin, the legs along +x and +y.
@@ -119,192 +119,192 @@ constexpr double FittingLeg = 24;
 
 QPainterPath FittingCurve()
 {
-    QPainterPath p;
-    p.moveTo(FittingLeg, -1);
-    p.quadTo(FittingLeg * 0.40, FittingLeg * 0.40, -1, FittingLeg);
-    return p;
+    QPainterPath P;
+    P.moveTo(FittingLeg, -1);
+    P.quadTo(FittingLeg * 0.40, FittingLeg * 0.40, -1, FittingLeg);
+    return P;
 }
 
 QPainterPath FittingShape()
 {
-    QPainterPath p = FittingCurve();
-    p.lineTo(-1, -1);
-    p.closeSubpath();
-    return p;
+    QPainterPath P = FittingCurve();
+    P.lineTo(-1, -1);
+    P.closeSubpath();
+    return P;
 }
 
-Rgb GoldAt(double along) // 0 at the corner, about 1 at the inner curve
+Rgb GoldAt(double Along) // 0 at the corner, about 1 at the inner curve
 {
-    const Rgb light{255, 231, 128}, mid{214, 162, 46}, dark{140, 94, 20};
-    Rgb c = along < 0.45 ? Mix(light, mid, along / 0.45) : Mix(mid, dark, Clamp01((along - 0.45) / 0.55));
-    const double shine = std::exp(-std::pow((along - 0.28) / 0.08, 2));
-    return Mix(c, {255, 248, 210}, 0.55 * shine);
+    const Rgb Light{255, 231, 128}, Mid{214, 162, 46}, Dark{140, 94, 20};
+    Rgb C = Along < 0.45 ? Mix(Light, Mid, Along / 0.45) : Mix(Mid, Dark, Clamp01((Along - 0.45) / 0.55));
+    const double Shine = std::exp(-std::pow((Along - 0.28) / 0.08, 2));
+    return Mix(C, {255, 248, 210}, 0.55 * Shine);
 }
 
-void PaintFitting(QImage& canvas, const QPainterPath& cover, QPointF corner, double sx, double sy)
+void PaintFitting(QImage& Canvas, const QPainterPath& Cover, QPointF Corner, double sx, double sy)
 {
-    const QTransform place(sx, 0, 0, sy, corner.x(), corner.y());
-    const QPainterPath shape = place.map(FittingShape()).intersected(cover);
-    PaintShadow(canvas, shape, {1.5, 1.5}, 1, 0.7);
-    PaintPath(canvas, shape, [=](int x, int y) {
-        const double u = (x + 0.5 - corner.x()) * sx, v = (y + 0.5 - corner.y()) * sy;
-        return GoldAt((u + v) / (FittingLeg * 0.9));
+    const QTransform Place(sx, 0, 0, sy, Corner.x(), Corner.y());
+    const QPainterPath Shape = Place.map(FittingShape()).intersected(Cover);
+    PaintShadow(Canvas, Shape, {1.5, 1.5}, 1, 0.7);
+    PaintPath(Canvas, Shape, [=](int X, int Y) {
+        const double U = (X + 0.5 - Corner.x()) * sx, V = (Y + 0.5 - Corner.y()) * sy;
+        return GoldAt((U + V) / (FittingLeg * 0.9));
     });
-    QPainterPathStroker edge;
-    edge.setWidth(1.0);
-    PaintPath(canvas, place.map(edge.createStroke(FittingCurve())).intersected(cover), Solid({96, 62, 12}), 0.9);
-    QPainterPath engraving;
-    engraving.moveTo(16.5, 1.5);
-    engraving.quadTo(7, 7, 1.5, 16.5);
-    edge.setWidth(0.8);
-    PaintPath(canvas, place.map(edge.createStroke(engraving)), Solid({124, 82, 18}), 0.8);
-    QPainterPath rivet;
-    rivet.addEllipse(place.map(QPointF(5.6, 5.6)), 1.7, 1.7);
-    PaintPath(canvas, rivet, Solid({110, 72, 14}));
-    QPainterPath spark;
-    spark.addEllipse(place.map(QPointF(5.6, 5.6)) - QPointF(0.5, 0.5), 0.7, 0.7);
-    PaintPath(canvas, spark, Solid({255, 250, 220}));
+    QPainterPathStroker Edge;
+    Edge.setWidth(1.0);
+    PaintPath(Canvas, Place.map(Edge.createStroke(FittingCurve())).intersected(Cover), Solid({96, 62, 12}), 0.9);
+    QPainterPath Engraving;
+    Engraving.moveTo(16.5, 1.5);
+    Engraving.quadTo(7, 7, 1.5, 16.5);
+    Edge.setWidth(0.8);
+    PaintPath(Canvas, Place.map(Edge.createStroke(Engraving)), Solid({124, 82, 18}), 0.8);
+    QPainterPath Rivet;
+    Rivet.addEllipse(Place.map(QPointF(5.6, 5.6)), 1.7, 1.7);
+    PaintPath(Canvas, Rivet, Solid({110, 72, 14}));
+    QPainterPath Spark;
+    Spark.addEllipse(Place.map(QPointF(5.6, 5.6)) - QPointF(0.5, 0.5), 0.7, 0.7);
+    PaintPath(Canvas, Spark, Solid({255, 250, 220}));
 }
 
-void PaintFittings(QImage& canvas)
+void PaintFittings(QImage& Canvas)
 {
-    QPainterPath cover;
-    cover.addRoundedRect(Cover, 4, 4);
-    PaintFitting(canvas, cover, Cover.topLeft(), 1, 1);
-    PaintFitting(canvas, cover, Cover.topRight(), -1, 1);
-    PaintFitting(canvas, cover, Cover.bottomLeft(), 1, -1);
-    PaintFitting(canvas, cover, Cover.bottomRight(), -1, -1);
+    QPainterPath Cover;
+    Cover.addRoundedRect(Cover, 4, 4);
+    PaintFitting(Canvas, Cover, Cover.topLeft(), 1, 1);
+    PaintFitting(Canvas, Cover, Cover.topRight(), -1, 1);
+    PaintFitting(Canvas, Cover, Cover.bottomLeft(), 1, -1);
+    PaintFitting(Canvas, Cover, Cover.bottomRight(), -1, -1);
 }
 
-void PaintStack(QImage& canvas)
+void PaintStack(QImage& Canvas)
 {
-    for (int layer = Layers; layer >= 1; --layer)
-        for (bool right : {false, true}) {
-            const QPainterPath page = PagePath(layer, right);
-            PaintPath(canvas, page, Solid(EdgeLine * (1.0 - 0.03 * layer)));
-            PaintPath(canvas, PageInside(page, right), [layer](int x, int y) { return EdgeShader(layer, x, y); });
+    for (int Layer = Layers; Layer >= 1; --Layer)
+        for (bool Right : {false, true}) {
+            const QPainterPath Page = PagePath(Layer, Right);
+            PaintPath(Canvas, Page, Solid(EdgeLine * (1.0 - 0.03 * Layer)));
+            PaintPath(Canvas, PageInside(Page, Right), [Layer](int X, int Y) { return EdgeShader(Layer, X, Y); });
         }
 }
 
 // The ribbon comes out from under the right page and hangs over the page edges and the cover.
 QPainterPath RibbonPath()
 {
-    QPainterPath p;
-    p.moveTo(299.5, 352);
-    p.lineTo(329.5, 352);
-    p.cubicTo(329.8, 385, 330.2, 410, 330.0, 439);
-    p.lineTo(314.8, 427.5);
-    p.lineTo(299.2, 439);
-    p.cubicTo(299.0, 410, 299.3, 385, 299.5, 352);
-    p.closeSubpath();
-    return p;
+    QPainterPath P;
+    P.moveTo(299.5, 352);
+    P.lineTo(329.5, 352);
+    P.cubicTo(329.8, 385, 330.2, 410, 330.0, 439);
+    P.lineTo(314.8, 427.5);
+    P.lineTo(299.2, 439);
+    P.cubicTo(299.0, 410, 299.3, 385, 299.5, 352);
+    P.closeSubpath();
+    return P;
 }
 
-Rgb RibbonShader(int x, int y)
+Rgb RibbonShader(int X, int Y)
 {
-    const double t = Clamp01((x + 0.5 - 299.5) / 30.5);
-    const double satin = 0.62 + 0.5 * std::pow(std::sin(3.14159 * t), 0.6) + 0.18 * std::exp(-std::pow((t - 0.33) / 0.08, 2));
-    const double weave = (x % 2 == 0 ? 2.5 : -2.5) + 2 * GradientNoise(x / 3.0, y / 14.0, 89);
-    return Lift(Rgb{34, 128, 62} * satin, weave);
+    const double T = Clamp01((X + 0.5 - 299.5) / 30.5);
+    const double Satin = 0.62 + 0.5 * std::pow(std::sin(3.14159 * T), 0.6) + 0.18 * std::exp(-std::pow((T - 0.33) / 0.08, 2));
+    const double Weave = (X % 2 == 0 ? 2.5 : -2.5) + 2 * GradientNoise(X / 3.0, Y / 14.0, 89);
+    return Lift(Rgb{34, 128, 62} * Satin, Weave);
 }
 
-void PaintRibbon(QImage& canvas)
+void PaintRibbon(QImage& Canvas)
 {
-    const QPainterPath ribbon = RibbonPath();
-    PaintShadow(canvas, ribbon, {2.5, 2}, 2, 0.6);
-    PaintPath(canvas, ribbon, RibbonShader);
-    QPainterPathStroker edge;
-    edge.setWidth(1.0);
-    PaintPath(canvas, edge.createStroke(ribbon).intersected(ribbon), Solid({16, 70, 32}), 0.9);
+    const QPainterPath Ribbon = RibbonPath();
+    PaintShadow(Canvas, Ribbon, {2.5, 2}, 2, 0.6);
+    PaintPath(Canvas, Ribbon, RibbonShader);
+    QPainterPathStroker Edge;
+    Edge.setWidth(1.0);
+    PaintPath(Canvas, Edge.createStroke(Ribbon).intersected(Ribbon), Solid({16, 70, 32}), 0.9);
 }
 
-void PaintOpenPages(QImage& canvas)
+void PaintOpenPages(QImage& Canvas)
 {
-    for (bool right : {false, true}) {
-        const QPainterPath page = PagePath(0, right);
-        PaintPath(canvas, page, Solid(EdgeLine * 0.92));
-        PaintPath(canvas, PageInside(page, right), PaperShader);
+    for (bool Right : {false, true}) {
+        const QPainterPath Page = PagePath(0, Right);
+        PaintPath(Canvas, Page, Solid(EdgeLine * 0.92));
+        PaintPath(Canvas, PageInside(Page, Right), PaperShader);
     }
     // The fold: where the two pages dip into the spine.
-    QPainterPath fold;
-    fold.moveTo(Gutter, 18);
-    fold.lineTo(Gutter, 370);
-    QPainterPathStroker line;
-    line.setWidth(1.6);
-    PaintPath(canvas, line.createStroke(fold), Solid({74, 46, 26}), 0.9);
+    QPainterPath Fold;
+    Fold.moveTo(Gutter, 18);
+    Fold.lineTo(Gutter, 370);
+    QPainterPathStroker Line;
+    Line.setWidth(1.6);
+    PaintPath(Canvas, Line.createStroke(Fold), Solid({74, 46, 26}), 0.9);
 }
 
 // A dog-ear in the rectangle of its hot zone: the corner at `corner` folded over along the diagonal,
 // the flap lying on the page and the page beneath showing in the shadow of the fold.
-void PaintFoldedCorner(QImage& canvas, bool right)
+void PaintFoldedCorner(QImage& Canvas, bool Right)
 {
-    const QPointF corner = right ? QPointF(502, 13) : QPointF(31, 13);
-    const double dx = right ? -23 : 23;
-    const QPointF onTop(corner.x() + dx, 13), onSide(corner.x(), 43), tip(corner.x() + dx, 43);
+    const QPointF Corner = Right ? QPointF(502, 13) : QPointF(31, 13);
+    const double dx = Right ? -23 : 23;
+    const QPointF OnTop(Corner.x() + dx, 13), OnSide(Corner.x(), 43), Tip(Corner.x() + dx, 43);
 
-    QPainterPath under;
-    under.moveTo(corner);
-    under.lineTo(onTop);
-    under.lineTo(onSide);
-    under.closeSubpath();
+    QPainterPath Under;
+    Under.moveTo(Corner);
+    Under.lineTo(OnTop);
+    Under.lineTo(OnSide);
+    Under.closeSubpath();
     // Beneath lies the next page, in the shadow of the lifted corner and darkest at the fold.
-    PaintPath(canvas, under, [=](int x, int y) {
-        const double fromFold = 1 - std::fabs((x + 0.5 - corner.x()) / dx) - (y + 0.5 - 13) / 30.0;
-        return Paper * (0.70 + 0.16 * Clamp01(fromFold * 2.2)) + Rgb{0, -4, -12};
+    PaintPath(Canvas, Under, [=](int X, int Y) {
+        const double FromFold = 1 - std::fabs((X + 0.5 - Corner.x()) / dx) - (Y + 0.5 - 13) / 30.0;
+        return Paper * (0.70 + 0.16 * Clamp01(FromFold * 2.2)) + Rgb{0, -4, -12};
     });
-    QPainterPathStroker line;
-    line.setWidth(1.0);
+    QPainterPathStroker Line;
+    Line.setWidth(1.0);
 
-    QPainterPath flap;
-    flap.moveTo(onTop);
-    flap.lineTo(tip);
-    flap.lineTo(onSide);
-    flap.closeSubpath();
+    QPainterPath Flap;
+    Flap.moveTo(OnTop);
+    Flap.lineTo(Tip);
+    Flap.lineTo(OnSide);
+    Flap.closeSubpath();
     // The back of the page, lit from the upper left, a shade darker along the fold.
-    PaintPath(canvas, flap, [=](int x, int y) {
-        const double toTip = Clamp01(std::fabs((x + 0.5 - corner.x()) / dx) + (y + 0.5 - 13) / 30.0 - 1);
-        return Mix(Rgb{206, 184, 140}, Rgb{252, 244, 222}, std::pow(toTip, 0.6));
+    PaintPath(Canvas, Flap, [=](int X, int Y) {
+        const double ToTip = Clamp01(std::fabs((X + 0.5 - Corner.x()) / dx) + (Y + 0.5 - 13) / 30.0 - 1);
+        return Mix(Rgb{206, 184, 140}, Rgb{252, 244, 222}, std::pow(ToTip, 0.6));
     });
-    PaintPath(canvas, line.createStroke(flap).intersected(flap), Solid({104, 74, 44}));
+    PaintPath(Canvas, Line.createStroke(Flap).intersected(Flap), Solid({104, 74, 44}));
 }
 
-void PaintCross(QImage& canvas)
+void PaintCross(QImage& Canvas)
 {
-    QPainterPath strokes;
-    strokes.moveTo(308.5, 405.5);
-    strokes.lineTo(320.5, 418.5);
-    strokes.moveTo(320.5, 405.5);
-    strokes.lineTo(308.5, 418.5);
-    QPainterPath zone;
-    zone.addRect(Cross);
-    QPainterPathStroker pen;
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setWidth(7);
-    PaintShadow(canvas, pen.createStroke(strokes).intersected(zone), {1.2, 1.2}, 1, 0.65, Cross.toRect());
-    PaintPath(canvas, pen.createStroke(strokes).intersected(zone), Solid({12, 26, 92}));
-    pen.setWidth(4.4);
-    PaintPath(canvas, pen.createStroke(strokes), [](int x, int y) {
-        return Mix(Rgb{96, 150, 255}, Rgb{28, 70, 200}, Clamp01((x + y - 708.0) / 30.0));
+    QPainterPath Strokes;
+    Strokes.moveTo(308.5, 405.5);
+    Strokes.lineTo(320.5, 418.5);
+    Strokes.moveTo(320.5, 405.5);
+    Strokes.lineTo(308.5, 418.5);
+    QPainterPath Zone;
+    Zone.addRect(Cross);
+    QPainterPathStroker Pen;
+    Pen.setCapStyle(Qt::RoundCap);
+    Pen.setWidth(7);
+    PaintShadow(Canvas, Pen.createStroke(Strokes).intersected(Zone), {1.2, 1.2}, 1, 0.65, Cross.toRect());
+    PaintPath(Canvas, Pen.createStroke(Strokes).intersected(Zone), Solid({12, 26, 92}));
+    Pen.setWidth(4.4);
+    PaintPath(Canvas, Pen.createStroke(Strokes), [](int X, int Y) {
+        return Mix(Rgb{96, 150, 255}, Rgb{28, 70, 200}, Clamp01((X + Y - 708.0) / 30.0));
     });
-    pen.setWidth(1.2);
-    PaintPath(canvas, pen.createStroke(QTransform::fromTranslate(-0.8, -0.8).map(strokes)), Solid({190, 214, 255}), 0.55);
+    Pen.setWidth(1.2);
+    PaintPath(Canvas, Pen.createStroke(QTransform::fromTranslate(-0.8, -0.8).map(Strokes)), Solid({190, 214, 255}), 0.55);
 }
 
 // The picture's edge as a raised slab: a light rim along the top and left, a darkening over the
 // last eight pixels towards the right and the bottom.
-void PaintSlabEdge(QImage& canvas)
+void PaintSlabEdge(QImage& Canvas)
 {
-    auto fall = [](int pos, int size) {
-        const int into = pos - (size - 9);
-        return into <= 0 ? 1.0 : 1.0 - 0.46 * std::pow(into / 8.0, 1.25);
+    auto Fall = [](int Pos, int Size) {
+        const int Into = Pos - (Size - 9);
+        return Into <= 0 ? 1.0 : 1.0 - 0.46 * std::pow(Into / 8.0, 1.25);
     };
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) {
-            Rgb c = FromQRgb(canvas.pixel(x, y));
-            const int rim = std::min(x, y);
-            if (rim < 3 && x < Width - 9 + rim && y < Height - 9 + rim)
-                c = Mix(c, {250, 246, 244}, 0.55 - 0.17 * rim);
-            canvas.setPixel(x, y, ToQRgb(c * (fall(x, Width) * fall(y, Height))));
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X) {
+            Rgb C = FromQRgb(Canvas.pixel(X, Y));
+            const int Rim = std::min(X, Y);
+            if (Rim < 3 && X < Width - 9 + Rim && Y < Height - 9 + Rim)
+                C = Mix(C, {250, 246, 244}, 0.55 - 0.17 * Rim);
+            Canvas.setPixel(X, Y, ToQRgb(C * (Fall(X, Width) * Fall(Y, Height))));
         }
 }
 
@@ -312,18 +312,18 @@ void PaintSlabEdge(QImage& canvas)
 
 QImage DrawBookPicture()
 {
-    QImage canvas(Width, Height, QImage::Format_RGB32);
-    PaintMarble(canvas);
-    PaintCover(canvas);
-    PaintFittings(canvas);
-    PaintStack(canvas);
-    PaintRibbon(canvas);
-    PaintOpenPages(canvas);
-    PaintFoldedCorner(canvas, false);
-    PaintFoldedCorner(canvas, true);
-    PaintCross(canvas);
-    PaintSlabEdge(canvas);
-    return ToIndexed8(canvas);
+    QImage Canvas(Width, Height, QImage::Format_RGB32);
+    PaintMarble(Canvas);
+    PaintCover(Canvas);
+    PaintFittings(Canvas);
+    PaintStack(Canvas);
+    PaintRibbon(Canvas);
+    PaintOpenPages(Canvas);
+    PaintFoldedCorner(Canvas, false);
+    PaintFoldedCorner(Canvas, true);
+    PaintCross(Canvas);
+    PaintSlabEdge(Canvas);
+    return ToIndexed8(Canvas);
 }
 
 } // namespace artgen

@@ -5,95 +5,95 @@
 
 namespace artgen {
 
-QImage CoverageMask(QSize size, const QPainterPath& path)
+QImage CoverageMask(QSize Size, const QPainterPath& Path)
 {
-    QImage mask(size, QImage::Format_Alpha8);
-    mask.fill(0);
-    QPainter painter(&mask);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(path, Qt::black);
-    return mask;
+    QImage Mask(Size, QImage::Format_Alpha8);
+    Mask.fill(0);
+    QPainter Painter(&Mask);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.fillPath(Path, Qt::black);
+    return Mask;
 }
 
 namespace {
 
 // One horizontal and one vertical box pass.
-void BoxBlur(std::vector<double>& v, int w, int h, int r)
+void BoxBlur(std::vector<double>& V, int W, int H, int R)
 {
-    std::vector<double> tmp(v.size());
-    const double n = 2 * r + 1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            double s = 0;
-            for (int k = -r; k <= r; ++k)
-                s += v[y * w + std::clamp(x + k, 0, w - 1)];
-            tmp[y * w + x] = s / n;
+    std::vector<double> Tmp(V.size());
+    const double N = 2 * R + 1;
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X) {
+            double S = 0;
+            for (int K = -R; K <= R; ++K)
+                S += V[Y * W + std::clamp(X + K, 0, W - 1)];
+            Tmp[Y * W + X] = S / N;
         }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            double s = 0;
-            for (int k = -r; k <= r; ++k)
-                s += tmp[std::clamp(y + k, 0, h - 1) * w + x];
-            v[y * w + x] = s / n;
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X) {
+            double S = 0;
+            for (int K = -R; K <= R; ++K)
+                S += Tmp[std::clamp(Y + K, 0, H - 1) * W + X];
+            V[Y * W + X] = S / N;
         }
 }
 
 } // namespace
 
-QImage Blurred(const QImage& mask, int radius)
+QImage Blurred(const QImage& Mask, int Radius)
 {
-    const int w = mask.width(), h = mask.height();
-    std::vector<double> v(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            v[y * w + x] = mask.constScanLine(y)[x];
-    BoxBlur(v, w, h, radius);
-    BoxBlur(v, w, h, radius);
-    QImage out(mask.size(), QImage::Format_Alpha8);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            out.scanLine(y)[x] = static_cast<uchar>(Channel(v[y * w + x]));
-    return out;
+    const int W = Mask.width(), H = Mask.height();
+    std::vector<double> V(static_cast<size_t>(W) * H);
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X)
+            V[Y * W + X] = Mask.constScanLine(Y)[X];
+    BoxBlur(V, W, H, Radius);
+    BoxBlur(V, W, H, Radius);
+    QImage Out(Mask.size(), QImage::Format_Alpha8);
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X)
+            Out.scanLine(Y)[X] = static_cast<uchar>(Channel(V[Y * W + X]));
+    return Out;
 }
 
-QImage Clipped(const QImage& mask, const QRect& keep)
+QImage Clipped(const QImage& Mask, const QRect& Keep)
 {
-    QImage out(mask.size(), QImage::Format_Alpha8);
-    out.fill(0);
-    for (int y = 0; y < mask.height(); ++y)
-        for (int x = 0; x < mask.width(); ++x)
-            if (keep.contains(x, y))
-                out.scanLine(y)[x] = mask.constScanLine(y)[x];
-    return out;
+    QImage Out(Mask.size(), QImage::Format_Alpha8);
+    Out.fill(0);
+    for (int Y = 0; Y < Mask.height(); ++Y)
+        for (int X = 0; X < Mask.width(); ++X)
+            if (Keep.contains(X, Y))
+                Out.scanLine(Y)[X] = Mask.constScanLine(Y)[X];
+    return Out;
 }
 
-void PaintMasked(QImage& canvas, const QImage& mask, const Shader& shader, double opacity)
+void PaintMasked(QImage& Canvas, const QImage& Mask, const Shader& Shader, double Opacity)
 {
-    for (int y = 0; y < canvas.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(canvas.scanLine(y));
-        const uchar* cover = mask.constScanLine(y);
-        for (int x = 0; x < canvas.width(); ++x) {
-            if (cover[x] == 0)
+    for (int Y = 0; Y < Canvas.height(); ++Y) {
+        auto* Row = reinterpret_cast<QRgb*>(Canvas.scanLine(Y));
+        const uchar* Cover = Mask.constScanLine(Y);
+        for (int X = 0; X < Canvas.width(); ++X) {
+            if (Cover[X] == 0)
                 continue;
-            const double a = cover[x] / 255.0 * opacity;
-            row[x] = ToQRgb(Mix(FromQRgb(row[x]), shader(x, y), a));
+            const double A = Cover[X] / 255.0 * Opacity;
+            Row[X] = ToQRgb(Mix(FromQRgb(Row[X]), Shader(X, Y), A));
         }
     }
 }
 
-void PaintPath(QImage& canvas, const QPainterPath& path, const Shader& shader, double opacity)
+void PaintPath(QImage& Canvas, const QPainterPath& Path, const Shader& Shader, double Opacity)
 {
-    PaintMasked(canvas, CoverageMask(canvas.size(), path), shader, opacity);
+    PaintMasked(Canvas, CoverageMask(Canvas.size(), Path), Shader, Opacity);
 }
 
-void ShadeMasked(QImage& canvas, const QImage& mask, double factor)
+void ShadeMasked(QImage& Canvas, const QImage& Mask, double Factor)
 {
-    for (int y = 0; y < canvas.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(canvas.scanLine(y));
-        const uchar* cover = mask.constScanLine(y);
-        for (int x = 0; x < canvas.width(); ++x)
-            if (cover[x] != 0)
-                row[x] = ToQRgb(FromQRgb(row[x]) * (1 + (factor - 1) * cover[x] / 255.0));
+    for (int Y = 0; Y < Canvas.height(); ++Y) {
+        auto* Row = reinterpret_cast<QRgb*>(Canvas.scanLine(Y));
+        const uchar* Cover = Mask.constScanLine(Y);
+        for (int X = 0; X < Canvas.width(); ++X)
+            if (Cover[X] != 0)
+                Row[X] = ToQRgb(FromQRgb(Row[X]) * (1 + (Factor - 1) * Cover[X] / 255.0));
     }
 }
 

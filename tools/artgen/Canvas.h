@@ -10,27 +10,27 @@
 
 namespace artgen {
 
-using Shader = std::function<Rgb(int x, int y)>;
+using Shader = std::function<Rgb(int X, int Y)>;
 
 // Coverage of the path per pixel, 0..255, antialiased; same size as the canvas.
-QImage CoverageMask(QSize size, const QPainterPath& path);
+QImage CoverageMask(QSize Size, const QPainterPath& Path);
 
 // A mask softened by a box blur of the given radius, run twice (close to a Gaussian).
-QImage Blurred(const QImage& mask, int radius);
+QImage Blurred(const QImage& Mask, int Radius);
 
 // The mask with everything outside the rectangle taken away.
-QImage Clipped(const QImage& mask, const QRect& keep);
+QImage Clipped(const QImage& Mask, const QRect& Keep);
 
 // Blends the shader's colour into an RGB32 canvas wherever the mask covers it.
-void PaintMasked(QImage& canvas, const QImage& mask, const Shader& shader, double opacity = 1.0);
-void PaintPath(QImage& canvas, const QPainterPath& path, const Shader& shader, double opacity = 1.0);
+void PaintMasked(QImage& Canvas, const QImage& Mask, const Shader& Shader, double Opacity = 1.0);
+void PaintPath(QImage& Canvas, const QPainterPath& Path, const Shader& Shader, double Opacity = 1.0);
 
 // Darkens (factor < 1) or lightens the canvas by the mask: colour := colour * (1 + (factor - 1) * cover).
-void ShadeMasked(QImage& canvas, const QImage& mask, double factor);
+void ShadeMasked(QImage& Canvas, const QImage& Mask, double Factor);
 
-inline Shader Solid(Rgb colour)
+inline Shader Solid(Rgb Colour)
 {
-    return [colour](int, int) { return colour; };
+    return [Colour](int, int) { return Colour; };
 }
 
 } // namespace artgen

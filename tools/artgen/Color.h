@@ -8,25 +8,25 @@
 namespace artgen {
 
 struct Rgb {
-    double r = 0, g = 0, b = 0;
+    double R = 0, G = 0, B = 0;
 };
 
-inline Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Rgb operator-(Rgb a, Rgb b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
-inline Rgb operator*(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
-inline Rgb Mix(Rgb a, Rgb b, double t) { return a * (1 - t) + b * t; }
-inline Rgb Lift(Rgb a, double amount) { return {a.r + amount, a.g + amount, a.b + amount}; }
+inline Rgb operator+(Rgb A, Rgb B) { return {A.R + B.R, A.G + B.G, A.B + B.B}; }
+inline Rgb operator-(Rgb A, Rgb B) { return {A.R - B.R, A.G - B.G, A.B - B.B}; }
+inline Rgb operator*(Rgb A, double K) { return {A.R * K, A.G * K, A.B * K}; }
+inline Rgb Mix(Rgb A, Rgb B, double T) { return A * (1 - T) + B * T; }
+inline Rgb Lift(Rgb A, double Amount) { return {A.R + Amount, A.G + Amount, A.B + Amount}; }
 
-inline int Channel(double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); }
-inline QRgb ToQRgb(Rgb c) { return qRgb(Channel(c.r), Channel(c.g), Channel(c.b)); }
-inline QColor ToQColor(Rgb c) { return QColor(ToQRgb(c)); }
-inline Rgb FromQRgb(QRgb c) { return {double(qRed(c)), double(qGreen(c)), double(qBlue(c))}; }
+inline int Channel(double V) { return std::clamp(static_cast<int>(std::lround(V)), 0, 255); }
+inline QRgb ToQRgb(Rgb C) { return qRgb(Channel(C.R), Channel(C.G), Channel(C.B)); }
+inline QColor ToQColor(Rgb C) { return QColor(ToQRgb(C)); }
+inline Rgb FromQRgb(QRgb C) { return {double(qRed(C)), double(qGreen(C)), double(qBlue(C))}; }
 
-inline double Clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
-inline double Smoothstep(double e0, double e1, double x)
+inline double Clamp01(double X) { return std::clamp(X, 0.0, 1.0); }
+inline double Smoothstep(double E0, double E1, double X)
 {
-    const double t = Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3 - 2 * t);
+    const double T = Clamp01((X - E0) / (E1 - E0));
+    return T * T * (3 - 2 * T);
 }
 
 } // namespace artgen

@@ -42,17 +42,17 @@ constexpr std::array<const char*, 21> Hand = {
 
 QImage DrawHandCursor()
 {
-    QImage cursor(32, 32, QImage::Format_ARGB32);
-    cursor.fill(Qt::transparent);
-    for (int row = 0; row < int(Hand.size()); ++row)
-        for (int col = 0; col < Columns; ++col) {
-            const char c = Hand[row][col];
-            if (c != '.')
-                cursor.setPixel(Left + col, Top + row, c == '#' ? qRgba(0, 0, 0, 255) : qRgba(255, 255, 255, 255));
+    QImage Cursor(32, 32, QImage::Format_ARGB32);
+    Cursor.fill(Qt::transparent);
+    for (int Row = 0; Row < int(Hand.size()); ++Row)
+        for (int Col = 0; Col < Columns; ++Col) {
+            const char C = Hand[Row][Col];
+            if (C != '.')
+                Cursor.setPixel(Left + Col, Top + Row, C == '#' ? qRgba(0, 0, 0, 255) : qRgba(255, 255, 255, 255));
         }
-    cursor.setText("HotSpotX", QString::number(HotSpotX));
-    cursor.setText("HotSpotY", QString::number(HotSpotY));
-    return cursor;
+    Cursor.setText("HotSpotX", QString::number(HotSpotX));
+    Cursor.setText("HotSpotY", QString::number(HotSpotY));
+    return Cursor;
 }
 
 } // namespace artgen

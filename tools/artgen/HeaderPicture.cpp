@@ -18,76 +18,76 @@ constexpr int Width = 268, Height = 34;
 const QRect Visible(1, 0, 266, 33);
 constexpr int Bevel = 4;
 
-Rgb StoneAt(int x, int y)
+Rgb StoneAt(int X, int Y)
 {
-    const double mottle = 14 * Fbm(x / 18.0, y / 18.0, 4, 101);
-    const double speck = Hash01(x, y, 103);
-    double v = 158 + mottle;
-    if (speck > 0.93)
-        v -= 46 * (speck - 0.93) / 0.07 + 14;
-    else if (speck < 0.05)
-        v += 34;
-    return {v - 2, v, v + 4};
+    const double Mottle = 14 * Fbm(X / 18.0, Y / 18.0, 4, 101);
+    const double Speck = Hash01(X, Y, 103);
+    double V = 158 + Mottle;
+    if (Speck > 0.93)
+        V -= 46 * (Speck - 0.93) / 0.07 + 14;
+    else if (Speck < 0.05)
+        V += 34;
+    return {V - 2, V, V + 4};
 }
 
 // How far the pixel lies inside the visible frame, and whether it is on the lit (top or left) side.
-void PaintStoneAndFrame(QImage& picture)
+void PaintStoneAndFrame(QImage& Picture)
 {
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) {
-            const int cx = std::clamp(x, Visible.left(), Visible.right());
-            const int cy = std::min(y, Visible.bottom());
-            const int fromLeft = cx - Visible.left(), fromTop = cy - Visible.top();
-            const int fromRight = Visible.right() - cx, fromBottom = Visible.bottom() - cy;
-            Rgb c = StoneAt(x, y);
-            const int lit = std::min(fromLeft, fromTop), shaded = std::min(fromRight, fromBottom);
-            if (shaded < Bevel && shaded <= lit)
-                c = c * (0.42 + 0.11 * shaded);
-            else if (lit < Bevel)
-                c = Mix(c, {246, 246, 250}, 0.75 - 0.14 * lit);
-            else if (lit == Bevel || shaded == Bevel)
-                c = lit == Bevel ? c * 0.55 : Mix(c, {240, 240, 244}, 0.55); // the inner sunken line
-            picture.setPixel(x, y, ToQRgb(c));
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X) {
+            const int Cx = std::clamp(X, Visible.left(), Visible.right());
+            const int Cy = std::min(Y, Visible.bottom());
+            const int FromLeft = Cx - Visible.left(), FromTop = Cy - Visible.top();
+            const int FromRight = Visible.right() - Cx, FromBottom = Visible.bottom() - Cy;
+            Rgb C = StoneAt(X, Y);
+            const int Lit = std::min(FromLeft, FromTop), Shaded = std::min(FromRight, FromBottom);
+            if (Shaded < Bevel && Shaded <= Lit)
+                C = C * (0.42 + 0.11 * Shaded);
+            else if (Lit < Bevel)
+                C = Mix(C, {246, 246, 250}, 0.75 - 0.14 * Lit);
+            else if (Lit == Bevel || Shaded == Bevel)
+                C = Lit == Bevel ? C * 0.55 : Mix(C, {240, 240, 244}, 0.55); // the inner sunken line
+            Picture.setPixel(X, Y, ToQRgb(C));
         }
 }
 
 QFont HeaderFont()
 {
-    QFont font("Liberation Sans");
-    font.setPixelSize(22);
-    font.setBold(true);
-    font.setItalic(true);
-    if (!QFontInfo(font).family().startsWith("Liberation"))
-        font.setFamily("DejaVu Sans");
-    return font;
+    QFont Font("Liberation Sans");
+    Font.setPixelSize(22);
+    Font.setBold(true);
+    Font.setItalic(true);
+    if (!QFontInfo(Font).family().startsWith("Liberation"))
+        Font.setFamily("DejaVu Sans");
+    return Font;
 }
 
-void PaintWords(QImage& picture)
+void PaintWords(QImage& Picture)
 {
-    QPainterPath words;
-    words.addText(0, 0, HeaderFont(), QString::fromUtf8("Выберите тему:"));
-    const QRectF box = words.boundingRect();
-    words.translate(Visible.center().x() + 0.5 - box.center().x(), 16.5 - box.center().y());
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(words.translated(2, 2), QColor(24, 14, 30, 220));
-    QLinearGradient purple(0, 6, 0, 27);
-    purple.setColorAt(0, QColor(196, 96, 240));
-    purple.setColorAt(0.5, QColor(132, 24, 182));
-    purple.setColorAt(1, QColor(84, 0, 120));
-    p.setPen(QPen(QColor(50, 0, 70), 0.8));
-    p.setBrush(purple);
-    p.drawPath(words);
+    QPainterPath Words;
+    Words.addText(0, 0, HeaderFont(), QString::fromUtf8("Выберите тему:"));
+    const QRectF Box = Words.boundingRect();
+    Words.translate(Visible.center().x() + 0.5 - Box.center().x(), 16.5 - Box.center().y());
+    QPainter P(&Picture);
+    P.setRenderHint(QPainter::Antialiasing);
+    P.fillPath(Words.translated(2, 2), QColor(24, 14, 30, 220));
+    QLinearGradient Purple(0, 6, 0, 27);
+    Purple.setColorAt(0, QColor(196, 96, 240));
+    Purple.setColorAt(0.5, QColor(132, 24, 182));
+    Purple.setColorAt(1, QColor(84, 0, 120));
+    P.setPen(QPen(QColor(50, 0, 70), 0.8));
+    P.setBrush(Purple);
+    P.drawPath(Words);
 }
 
 } // namespace
 
 QImage DrawContentsHeader()
 {
-    QImage picture(Width, Height, QImage::Format_RGB32);
-    PaintStoneAndFrame(picture);
-    PaintWords(picture);
-    return picture;
+    QImage Picture(Width, Height, QImage::Format_RGB32);
+    PaintStoneAndFrame(Picture);
+    PaintWords(Picture);
+    return Picture;
 }
 
 } // namespace artgen

@@ -5,95 +5,95 @@
 namespace artgen {
 namespace {
 
-void Put16(QByteArray& out, quint16 v)
+void Put16(QByteArray& Out, quint16 V)
 {
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
+    char B[2];
+    qToLittleEndian(V, B);
+    Out.append(B, 2);
 }
 
-void Put32(QByteArray& out, quint32 v)
+void Put32(QByteArray& Out, quint32 V)
 {
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
+    char B[4];
+    qToLittleEndian(V, B);
+    Out.append(B, 4);
 }
 
-int RowBytes(int width, int bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
+int RowBytes(int Width, int BitsPerPixel) { return (Width * BitsPerPixel + 31) / 32 * 4; }
 
-int PaletteIndex(const QList<QRgb>& palette, QRgb colour)
+int PaletteIndex(const QList<QRgb>& Palette, QRgb Colour)
 {
-    const int i = int(palette.indexOf(colour | 0xFF000000));
-    return i < 0 ? 0 : i;
+    const int I = int(Palette.indexOf(Colour | 0xFF000000));
+    return I < 0 ? 0 : I;
 }
 
-QByteArray Dib(const QImage& image, const QList<QRgb>& palette)
+QByteArray Dib(const QImage& Image, const QList<QRgb>& Palette)
 {
-    const int w = image.width(), h = image.height();
-    const int xorRow = RowBytes(w, 4), andRow = RowBytes(w, 1);
-    QByteArray out;
-    Put32(out, 40);    // BITMAPINFOHEADER
-    Put32(out, quint32(w));
-    Put32(out, quint32(h * 2)); // the colour rows and the mask rows together
-    Put16(out, 1);
-    Put16(out, 4);
-    Put32(out, 0);     // uncompressed
-    Put32(out, quint32((xorRow + andRow) * h));
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, 16);
-    Put32(out, 0);
-    for (QRgb c : palette) {
-        out.append(char(qBlue(c)));
-        out.append(char(qGreen(c)));
-        out.append(char(qRed(c)));
-        out.append('\0');
+    const int W = Image.width(), H = Image.height();
+    const int XorRow = RowBytes(W, 4), AndRow = RowBytes(W, 1);
+    QByteArray Out;
+    Put32(Out, 40);    // BITMAPINFOHEADER
+    Put32(Out, quint32(W));
+    Put32(Out, quint32(H * 2)); // the colour rows and the mask rows together
+    Put16(Out, 1);
+    Put16(Out, 4);
+    Put32(Out, 0);     // uncompressed
+    Put32(Out, quint32((XorRow + AndRow) * H));
+    Put32(Out, 0);
+    Put32(Out, 0);
+    Put32(Out, 16);
+    Put32(Out, 0);
+    for (QRgb C : Palette) {
+        Out.append(char(qBlue(C)));
+        Out.append(char(qGreen(C)));
+        Out.append(char(qRed(C)));
+        Out.append('\0');
     }
-    for (int y = h - 1; y >= 0; --y) {
-        QByteArray row(xorRow, '\0');
-        for (int x = 0; x < w; ++x) {
-            const QRgb c = image.pixel(x, y);
-            const int index = qAlpha(c) == 0 ? 0 : PaletteIndex(palette, c);
-            row[x / 2] = char(row[x / 2] | (x % 2 == 0 ? index << 4 : index));
+    for (int Y = H - 1; Y >= 0; --Y) {
+        QByteArray Row(XorRow, '\0');
+        for (int X = 0; X < W; ++X) {
+            const QRgb C = Image.pixel(X, Y);
+            const int Index = qAlpha(C) == 0 ? 0 : PaletteIndex(Palette, C);
+            Row[X / 2] = char(Row[X / 2] | (X % 2 == 0 ? Index << 4 : Index));
         }
-        out.append(row);
+        Out.append(Row);
     }
-    for (int y = h - 1; y >= 0; --y) {
-        QByteArray row(andRow, '\0');
-        for (int x = 0; x < w; ++x)
-            if (qAlpha(image.pixel(x, y)) == 0)
-                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
-        out.append(row);
+    for (int Y = H - 1; Y >= 0; --Y) {
+        QByteArray Row(AndRow, '\0');
+        for (int X = 0; X < W; ++X)
+            if (qAlpha(Image.pixel(X, Y)) == 0)
+                Row[X / 8] = char(Row[X / 8] | (0x80 >> (X % 8)));
+        Out.append(Row);
     }
-    return out;
+    return Out;
 }
 
 } // namespace
 
-QByteArray IcoBytes(const QList<QImage>& images, const QList<QRgb>& palette)
+QByteArray IcoBytes(const QList<QImage>& Images, const QList<QRgb>& Palette)
 {
-    QByteArray out;
-    Put16(out, 0); // reserved
-    Put16(out, 1); // an icon, not a cursor
-    Put16(out, quint16(images.size()));
-    QList<QByteArray> dibs;
-    for (const QImage& image : images)
-        dibs.push_back(Dib(image, palette));
-    quint32 offset = 6 + 16 * quint32(images.size());
-    for (int i = 0; i < images.size(); ++i) {
-        out.append(char(images[i].width()));
-        out.append(char(images[i].height()));
-        out.append(char(16)); // colours
-        out.append('\0');
-        Put16(out, 1);        // planes
-        Put16(out, 4);        // bits per pixel
-        Put32(out, quint32(dibs[i].size()));
-        Put32(out, offset);
-        offset += quint32(dibs[i].size());
+    QByteArray Out;
+    Put16(Out, 0); // reserved
+    Put16(Out, 1); // an icon, not a cursor
+    Put16(Out, quint16(Images.size()));
+    QList<QByteArray> Dibs;
+    for (const QImage& Image : Images)
+        Dibs.push_back(Dib(Image, Palette));
+    quint32 Offset = 6 + 16 * quint32(Images.size());
+    for (int I = 0; I < Images.size(); ++I) {
+        Out.append(char(Images[I].width()));
+        Out.append(char(Images[I].height()));
+        Out.append(char(16)); // colours
+        Out.append('\0');
+        Put16(Out, 1);        // planes
+        Put16(Out, 4);        // bits per pixel
+        Put32(Out, quint32(Dibs[I].size()));
+        Put32(Out, Offset);
+        Offset += quint32(Dibs[I].size());
     }
-    for (const QByteArray& dib : dibs)
-        out.append(dib);
-    return out;
+    for (const QByteArray& Dib : Dibs)
+        Out.append(Dib);
+    return Out;
 }
 
 } // namespace artgen

@@ -9,6 +9,6 @@
 namespace artgen {
 
 // Each image holds only palette colours and fully transparent pixels.
-QByteArray IcoBytes(const QList<QImage>& images, const QList<QRgb>& palette);
+QByteArray IcoBytes(const QList<QImage>& Images, const QList<QRgb>& Palette);
 
 } // namespace artgen

@@ -3,32 +3,32 @@
 namespace artgen {
 namespace {
 
-QRgb Nudged(QRgb c) { return qRgb(qRed(c), qGreen(c) < 255 ? qGreen(c) + 1 : qGreen(c) - 1, qBlue(c)); }
+QRgb Nudged(QRgb C) { return qRgb(qRed(C), qGreen(C) < 255 ? qGreen(C) + 1 : qGreen(C) - 1, qBlue(C)); }
 
 } // namespace
 
-QImage OnKeyGround(const QImage& layer, QRgb key)
+QImage OnKeyGround(const QImage& Layer, QRgb Key)
 {
-    const QImage argb = layer.convertToFormat(QImage::Format_ARGB32); // not premultiplied: true colours
-    QImage out(layer.size(), QImage::Format_RGB32);
-    for (int y = 0; y < out.height(); ++y)
-        for (int x = 0; x < out.width(); ++x) {
-            const QRgb c = argb.pixel(x, y);
-            QRgb v = qAlpha(c) >= 128 ? qRgb(qRed(c), qGreen(c), qBlue(c)) : key;
-            if (qAlpha(c) >= 128 && v == key)
-                v = Nudged(v);
-            out.setPixel(x, y, v);
+    const QImage Argb = Layer.convertToFormat(QImage::Format_ARGB32); // not premultiplied: true colours
+    QImage Out(Layer.size(), QImage::Format_RGB32);
+    for (int Y = 0; Y < Out.height(); ++Y)
+        for (int X = 0; X < Out.width(); ++X) {
+            const QRgb C = Argb.pixel(X, Y);
+            QRgb V = qAlpha(C) >= 128 ? qRgb(qRed(C), qGreen(C), qBlue(C)) : Key;
+            if (qAlpha(C) >= 128 && V == Key)
+                V = Nudged(V);
+            Out.setPixel(X, Y, V);
         }
-    return out;
+    return Out;
 }
 
-void AvoidKeyExceptCorner(QImage& picture, QRgb key)
+void AvoidKeyExceptCorner(QImage& Picture, QRgb Key)
 {
-    const int last = picture.height() - 1;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if ((x != 0 || y != last) && (picture.pixel(x, y) & 0xFFFFFF) == (key & 0xFFFFFF))
-                picture.setPixel(x, y, Nudged(picture.pixel(x, y)));
+    const int Last = Picture.height() - 1;
+    for (int Y = 0; Y < Picture.height(); ++Y)
+        for (int X = 0; X < Picture.width(); ++X)
+            if ((X != 0 || Y != Last) && (Picture.pixel(X, Y) & 0xFFFFFF) == (Key & 0xFFFFFF))
+                Picture.setPixel(X, Y, Nudged(Picture.pixel(X, Y)));
 }
 
 } // namespace artgen

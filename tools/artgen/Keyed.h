@@ -8,10 +8,10 @@
 namespace artgen {
 
 // An RGB32 picture: the key where the layer is mostly transparent, the layer's own colour elsewhere.
-QImage OnKeyGround(const QImage& layer, QRgb key);
+QImage OnKeyGround(const QImage& Layer, QRgb Key);
 
 // Moves every pixel that happens to equal the key, except the bottom-left one, to a neighbour colour,
 // so that only the intended pixels turn transparent.
-void AvoidKeyExceptCorner(QImage& picture, QRgb key);
+void AvoidKeyExceptCorner(QImage& Picture, QRgb Key);
 
 } // namespace artgen

@@ -20,92 +20,92 @@ const QList<QRgb> Palette = {
     qRgb(180, 180, 180), qRgb(128, 128, 128), qRgb(88, 80, 80),    qRgb(40, 16, 16),
 };
 
-QPolygonF Quad(QPointF a, QPointF b, QPointF c, QPointF d) { return QPolygonF({a, b, c, d}); }
+QPolygonF Quad(QPointF A, QPointF B, QPointF C, QPointF D) { return QPolygonF({A, B, C, D}); }
 
 // The book in 32 x 32 design units. The cover is a slanted quadrilateral; below its front and
 // right edges show the page block and the back board. The small icon drops the finest lines and
 // thickens the rest, which would otherwise dissolve at half the size.
-void PaintBook(QPainter& p, bool small)
+void PaintBook(QPainter& P, bool Small)
 {
-    const QPointF a(10.5, 3), b(29.5, 9), c(21.5, 24), d(2.5, 18); // cover corners
-    const QPointF down(0, 5.5), board(0, 1.4);
-    const QPen outline(QColor(40, 16, 16), small ? 1.6 : 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPointF A(10.5, 3), B(29.5, 9), C(21.5, 24), D(2.5, 18); // cover corners
+    const QPointF Down(0, 5.5), Board(0, 1.4);
+    const QPen Outline(QColor(40, 16, 16), Small ? 1.6 : 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 
-    p.setPen(outline);
-    p.setBrush(QColor(150, 10, 10)); // the back board under the pages
-    p.drawPolygon(QPolygonF({d, c, b, b + down, c + down, d + down}));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255));
-    p.drawPolygon(Quad(d + board, c + board, c + down - board, d + down - board));
-    p.setBrush(QColor(222, 222, 222)); // the right side of the block, turned from the light
-    p.drawPolygon(Quad(c + board, b + board, b + down - board, c + down - board));
-    if (!small) {
-        p.setPen(QPen(QColor(180, 180, 180), 0.8));
-        const QPointF mid = board + (down - board * 2) * 0.5;
-        p.drawLine(d + mid + QPointF(0.6, 0), c + mid);
-        p.drawLine(c + mid, b + mid - QPointF(0.4, 0));
+    P.setPen(Outline);
+    P.setBrush(QColor(150, 10, 10)); // the back board under the pages
+    P.drawPolygon(QPolygonF({D, C, B, B + Down, C + Down, D + Down}));
+    P.setPen(Qt::NoPen);
+    P.setBrush(QColor(255, 255, 255));
+    P.drawPolygon(Quad(D + Board, C + Board, C + Down - Board, D + Down - Board));
+    P.setBrush(QColor(222, 222, 222)); // the right side of the block, turned from the light
+    P.drawPolygon(Quad(C + Board, B + Board, B + Down - Board, C + Down - Board));
+    if (!Small) {
+        P.setPen(QPen(QColor(180, 180, 180), 0.8));
+        const QPointF Mid = Board + (Down - Board * 2) * 0.5;
+        P.drawLine(D + Mid + QPointF(0.6, 0), C + Mid);
+        P.drawLine(C + Mid, B + Mid - QPointF(0.4, 0));
     }
 
-    QLinearGradient cover(a, c);
-    cover.setColorAt(0, QColor(240, 60, 48));
-    cover.setColorAt(0.6, QColor(196, 22, 22));
-    cover.setColorAt(1, QColor(120, 0, 0));
-    p.setPen(outline);
-    p.setBrush(cover);
-    p.drawPolygon(Quad(a, b, c, d));
+    QLinearGradient Cover(A, C);
+    Cover.setColorAt(0, QColor(240, 60, 48));
+    Cover.setColorAt(0.6, QColor(196, 22, 22));
+    Cover.setColorAt(1, QColor(120, 0, 0));
+    P.setPen(Outline);
+    P.setBrush(Cover);
+    P.drawPolygon(Quad(A, B, C, D));
     // The spine's darker band, and the light catching the upper left edge.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(120, 0, 0, 170));
-    p.drawPolygon(Quad(a, a + (b - a) * 0.16, d + (c - d) * 0.16, d));
-    p.setPen(QPen(QColor(255, 224, 64), small ? 2.6 : 1.6, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(d + QPointF(1.0, -0.9), a + QPointF(0.4, 1.1));
-    p.drawLine(a + QPointF(0.6, 1.0), a + (b - a) * 0.45 + QPointF(0, 1.0));
+    P.setPen(Qt::NoPen);
+    P.setBrush(QColor(120, 0, 0, 170));
+    P.drawPolygon(Quad(A, A + (B - A) * 0.16, D + (C - D) * 0.16, D));
+    P.setPen(QPen(QColor(255, 224, 64), Small ? 2.6 : 1.6, Qt::SolidLine, Qt::RoundCap));
+    P.drawLine(D + QPointF(1.0, -0.9), A + QPointF(0.4, 1.1));
+    P.drawLine(A + QPointF(0.6, 1.0), A + (B - A) * 0.45 + QPointF(0, 1.0));
 }
 
-QRgb NearestColour(QRgb c)
+QRgb NearestColour(QRgb C)
 {
-    QRgb best = Palette[0];
-    int bestD = 1 << 30;
-    for (QRgb p : Palette) {
-        const int dr = qRed(c) - qRed(p), dg = qGreen(c) - qGreen(p), db = qBlue(c) - qBlue(p);
-        const int d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-        if (d < bestD) {
-            bestD = d;
-            best = p;
+    QRgb Best = Palette[0];
+    int BestD = 1 << 30;
+    for (QRgb P : Palette) {
+        const int Dr = qRed(C) - qRed(P), Dg = qGreen(C) - qGreen(P), Db = qBlue(C) - qBlue(P);
+        const int D = 3 * Dr * Dr + 4 * Dg * Dg + 2 * Db * Db;
+        if (D < BestD) {
+            BestD = D;
+            Best = P;
         }
     }
-    return best;
+    return Best;
 }
 
 } // namespace
 
-QImage DrawMainIcon(int size)
+QImage DrawMainIcon(int Size)
 {
-    QImage sketch(32 * Detail, 32 * Detail, QImage::Format_ARGB32_Premultiplied);
-    sketch.fill(Qt::transparent);
-    QPainter p(&sketch);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(Detail, Detail);
-    PaintBook(p, size < 32);
-    p.end();
-    const QImage small = sketch.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    QImage Sketch(32 * Detail, 32 * Detail, QImage::Format_ARGB32_Premultiplied);
+    Sketch.fill(Qt::transparent);
+    QPainter P(&Sketch);
+    P.setRenderHint(QPainter::Antialiasing);
+    P.scale(Detail, Detail);
+    PaintBook(P, Size < 32);
+    P.end();
+    const QImage Small = Sketch.scaled(Size, Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                              .convertToFormat(QImage::Format_ARGB32);
-    QImage icon(size, size, QImage::Format_ARGB32);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const QRgb c = small.pixel(x, y);
-            icon.setPixel(x, y, qAlpha(c) < 128 ? qRgba(0, 0, 0, 0) : NearestColour(c));
+    QImage Icon(Size, Size, QImage::Format_ARGB32);
+    for (int Y = 0; Y < Size; ++Y)
+        for (int X = 0; X < Size; ++X) {
+            const QRgb C = Small.pixel(X, Y);
+            Icon.setPixel(X, Y, qAlpha(C) < 128 ? qRgba(0, 0, 0, 0) : NearestColour(C));
         }
-    return icon;
+    return Icon;
 }
 
-bool WriteMainIcon(const QString& path)
+bool WriteMainIcon(const QString& Path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    QFile File(Path);
+    if (!File.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = IcoBytes({DrawMainIcon(32), DrawMainIcon(16)}, Palette);
-    return file.write(bytes) == bytes.size();
+    const QByteArray Bytes = IcoBytes({DrawMainIcon(32), DrawMainIcon(16)}, Palette);
+    return File.write(Bytes) == Bytes.size();
 }
 
 } // namespace artgen

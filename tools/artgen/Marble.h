@@ -6,6 +6,6 @@
 
 namespace artgen {
 
-Rgb MarbleAt(double x, double y);
+Rgb MarbleAt(double X, double Y);
 
 } // namespace artgen

@@ -7,12 +7,12 @@
 namespace artgen {
 
 // A hash of a lattice point, uniform in [0, 1).
-double Hash01(int x, int y, std::uint32_t seed);
+double Hash01(int X, int Y, std::uint32_t Seed);
 
 // Smooth gradient noise, roughly in [-1, 1], one feature per unit.
-double GradientNoise(double x, double y, std::uint32_t seed);
+double GradientNoise(double X, double Y, std::uint32_t Seed);
 
 // Sum of octaves of gradient noise, each twice as fine and half as strong; roughly in [-1, 1].
-double Fbm(double x, double y, int octaves, std::uint32_t seed);
+double Fbm(double X, double Y, int Octaves, std::uint32_t Seed);
 
 } // namespace artgen

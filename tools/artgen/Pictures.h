@@ -12,7 +12,7 @@ constexpr QRgb WebButtonGround = 0xFFBFBFBF;  // red 191, green 191, blue 191
 constexpr QRgb HelpPictureKey = 0xFFB098A0;   // red 176, green 152, blue 160
 
 QImage DrawBookPicture();         // 640 x 450, 8 bits per pixel
-QImage DrawArrowPicture(bool pointsLeft); // 36 x 36
+QImage DrawArrowPicture(bool PointsLeft); // 36 x 36
 QImage DrawContentsPicture();     // 36 x 36, the stack of books
 QImage DrawCopyPicture();         // 36 x 36, the clipboard
 QImage DrawHomePicture();         // 36 x 36, the browser's e
@@ -20,7 +20,7 @@ QImage DrawAddTopicsPicture();    // 36 x 36, the case with a plus
 QImage DrawHelpPicture();         // 84 x 67
 QImage DrawContentsHeader();      // 268 x 34
 QImage DrawHandCursor();          // 32 x 32, black, white and transparent
-QImage DrawMainIcon(int size);    // size x size in the icon's 16 colours, transparent background
+QImage DrawMainIcon(int Size);    // size x size in the icon's 16 colours, transparent background
 
 // Where the help picture stands in the window: the help button's rectangle (533, 335) 94 x 81,
 // the picture centred in it.
@@ -28,10 +28,10 @@ constexpr int HelpPictureLeft = 533 + (94 - 84) / 2;
 constexpr int HelpPictureTop = 335 + (81 - 67) / 2;
 
 // Writes the icon file with the 32 x 32 and 16 x 16 images. False if the file cannot be written.
-bool WriteMainIcon(const QString& path);
+bool WriteMainIcon(const QString& Path);
 // Writes the resource list naming every picture. False if the file cannot be written.
-bool WriteResourceList(const QString& path);
+bool WriteResourceList(const QString& Path);
 // Composes the window from the pictures in resourceDir, with sample text, into a PNG.
-bool WritePreview(const QString& resourceDir, const QString& path);
+bool WritePreview(const QString& ResourceDir, const QString& Path);
 
 } // namespace artgen

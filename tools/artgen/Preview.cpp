@@ -9,97 +9,97 @@
 namespace artgen {
 namespace {
 
-QImage Keyed(const QImage& picture)
+QImage Keyed(const QImage& Picture)
 {
-    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = out.pixel(0, out.height() - 1);
-    for (int y = 0; y < out.height(); ++y)
-        for (int x = 0; x < out.width(); ++x)
-            if (out.pixel(x, y) == key)
-                out.setPixel(x, y, qRgba(0, 0, 0, 0));
-    return out;
+    QImage Out = Picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb Key = Out.pixel(0, Out.height() - 1);
+    for (int Y = 0; Y < Out.height(); ++Y)
+        for (int X = 0; X < Out.width(); ++X)
+            if (Out.pixel(X, Y) == Key)
+                Out.setPixel(X, Y, qRgba(0, 0, 0, 0));
+    return Out;
 }
 
 // The classic greyed picture: the dark parts of the picture embossed in highlight and shadow.
-QImage Disabled(const QImage& picture)
+QImage Disabled(const QImage& Picture)
 {
-    const QImage keyed = Keyed(picture);
-    QImage out(keyed.size(), QImage::Format_ARGB32);
-    out.fill(Qt::transparent);
-    for (int pass = 0; pass < 2; ++pass)
-        for (int y = 0; y < keyed.height(); ++y)
-            for (int x = 0; x < keyed.width(); ++x) {
-                const QRgb c = keyed.pixel(x, y);
-                if (qAlpha(c) == 0 || qGray(c) > 170)
+    const QImage Keyed = Keyed(Picture);
+    QImage Out(Keyed.size(), QImage::Format_ARGB32);
+    Out.fill(Qt::transparent);
+    for (int Pass = 0; Pass < 2; ++Pass)
+        for (int Y = 0; Y < Keyed.height(); ++Y)
+            for (int X = 0; X < Keyed.width(); ++X) {
+                const QRgb C = Keyed.pixel(X, Y);
+                if (qAlpha(C) == 0 || qGray(C) >= 160)
                     continue;
-                if (pass == 0 && x + 1 < out.width() && y + 1 < out.height())
-                    out.setPixel(x + 1, y + 1, qRgb(255, 255, 255));
-                if (pass == 1)
-                    out.setPixel(x, y, qRgb(128, 128, 128));
+                if (Pass == 0 && X + 1 < Out.width() && Y + 1 < Out.height())
+                    Out.setPixel(X + 1, Y + 1, qRgb(255, 255, 255));
+                if (Pass == 1)
+                    Out.setPixel(X, Y, qRgb(128, 128, 128));
             }
-    return out;
+    return Out;
 }
 
-void Place(QPainter& p, const QImage& picture, QRect button)
+void Place(QPainter& P, const QImage& Picture, QRect Button)
 {
-    p.drawImage(button.x() + (button.width() - picture.width()) / 2,
-                button.y() + (button.height() - picture.height()) / 2, picture);
+    P.drawImage(Button.x() + (Button.width() - Picture.width()) / 2,
+                Button.y() + (Button.height() - Picture.height()) / 2, Picture);
 }
 
-QFont LabelFont(int pixels, bool underline)
+QFont LabelFont(int Pixels, bool Underline)
 {
-    QFont font("Liberation Sans");
-    font.setPixelSize(pixels);
-    font.setBold(true);
-    font.setUnderline(underline);
-    return font;
+    QFont Font("Liberation Sans");
+    Font.setPixelSize(Pixels);
+    Font.setBold(true);
+    Font.setUnderline(Underline);
+    return Font;
 }
 
-void PaintSampleText(QPainter& p)
+void PaintSampleText(QPainter& P)
 {
-    p.setPen(QColor(0x2E, 0x20, 0x14));
-    p.setFont(LabelFont(11, true));
-    const QString heading = QString::fromUtf8(" Анекдоты про ... ");
-    p.drawText(QRect(56, 19, 185, 22), Qt::AlignHCenter | Qt::AlignTop, heading);
-    p.drawText(QRect(288, 19, 185, 22), Qt::AlignHCenter | Qt::AlignTop, heading);
-    p.setFont(LabelFont(19, false));
-    p.drawText(QRect(39, 335, 49, 22), Qt::AlignLeft | Qt::AlignTop, "1");
-    p.drawText(QRect(444, 335, 49, 22), Qt::AlignRight | Qt::AlignTop, "2");
-    p.setFont(LabelFont(11, false));
-    const QString left = QString::fromUtf8(
+    P.setPen(QColor(0x2E, 0x20, 0x14));
+    P.setFont(LabelFont(11, true));
+    const QString Heading = QString::fromUtf8(" Анекдоты про ... ");
+    P.drawText(QRect(56, 19, 185, 22), Qt::AlignHCenter | Qt::AlignTop, Heading);
+    P.drawText(QRect(288, 19, 185, 22), Qt::AlignHCenter | Qt::AlignTop, Heading);
+    P.setFont(LabelFont(19, false));
+    P.drawText(QRect(39, 335, 49, 22), Qt::AlignLeft | Qt::AlignTop, "1");
+    P.drawText(QRect(444, 335, 49, 22), Qt::AlignRight | Qt::AlignTop, "2");
+    P.setFont(LabelFont(11, false));
+    const QString Left = QString::fromUtf8(
         "Приходит мужик в библиотеку:\n- Дайте мне книгу потолще, чтобы на всю зиму хватило.\n"
         "- Вот, пожалуйста, телефонный справочник.\n- А сюжет там есть?\n- Есть, но персонажей многовато.\n\n"
         "Встречаются два соседа:\n- Ты почему вчера так поздно свет не гасил?\n- Книгу читал.\n"
         "- Интересная?\n- Не знаю, я её всё никак открыть не мог.");
-    const QString right = QString::fromUtf8(
+    const QString Right = QString::fromUtf8(
         "Учитель спрашивает ученика:\n- Вовочка, почему ты опять без домашнего задания?\n"
         "- Я его делал, но кот сел на тетрадку и заснул. Не будить же его!\n\n"
         "- Доктор, я всё время забываю, что мне говорят.\n- И давно это у вас?\n- Что давно?");
-    p.drawText(QRect(48, 48, 201, 288), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, left);
-    p.drawText(QRect(284, 48, 201, 288), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, right);
+    P.drawText(QRect(48, 48, 201, 288), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Left);
+    P.drawText(QRect(284, 48, 201, 288), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Right);
 }
 
 } // namespace
 
-bool WritePreview(const QString& resourceDir, const QString& path)
+bool WritePreview(const QString& ResourceDir, const QString& Path)
 {
-    QImage window(resourceDir + "/book.bmp");
-    if (window.isNull())
+    QImage Window(ResourceDir + "/book.bmp");
+    if (Window.isNull())
         return false;
-    window = window.convertToFormat(QImage::Format_RGB32);
-    QPainter p(&window);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    auto picture = [&](const char* name) { return QImage(resourceDir + "/" + name); };
-    Place(p, Keyed(picture("first.bmp")), QRect(533, 24, 40, 40));
-    Place(p, Keyed(picture("last.bmp")), QRect(587, 24, 40, 40));
-    Place(p, Keyed(picture("contents.bmp")), QRect(533, 75, 40, 40));
-    Place(p, Disabled(picture("copy.bmp")), QRect(587, 75, 40, 40));
-    Place(p, Keyed(picture("help.bmp")), QRect(533, 335, 94, 81));
-    Place(p, Keyed(picture("home.bmp")), QRect(533, 125, 40, 40));
-    Place(p, Keyed(picture("addtopics.bmp")), QRect(587, 125, 40, 40));
-    PaintSampleText(p);
-    p.end();
-    return window.save(path, "PNG");
+    Window = Window.convertToFormat(QImage::Format_RGB32);
+    QPainter P(&Window);
+    P.setRenderHint(QPainter::TextAntialiasing);
+    auto Picture = [&](const char* Name) { return QImage(ResourceDir + "/" + Name); };
+    Place(P, Keyed(Picture("first.bmp")), QRect(533, 24, 40, 40));
+    Place(P, Keyed(Picture("last.bmp")), QRect(587, 24, 40, 40));
+    Place(P, Keyed(Picture("contents.bmp")), QRect(533, 75, 40, 40));
+    Place(P, Disabled(Picture("copy.bmp")), QRect(587, 75, 40, 40));
+    Place(P, Keyed(Picture("help.bmp")), QRect(533, 335, 94, 81));
+    Place(P, Keyed(Picture("home.bmp")), QRect(533, 125, 40, 40));
+    Place(P, Keyed(Picture("addtopics.bmp")), QRect(587, 125, 40, 40));
+    PaintSampleText(P);
+    P.end();
+    return Window.save(Path, "PNG");
 }
 
 } // namespace artgen

@@ -15,133 +15,133 @@ constexpr std::array<double, 3> Weight = {3.0, 4.0, 2.0};
 
 using Point = std::array<double, 3>;
 
-double Distance(const Point& a, const Point& b)
+double Distance(const Point& A, const Point& B)
 {
-    double d = 0;
-    for (int c = 0; c < 3; ++c)
-        d += Weight[c] * (a[c] - b[c]) * (a[c] - b[c]);
-    return d;
+    double D = 0;
+    for (int C = 0; C < 3; ++C)
+        D += Weight[C] * (A[C] - B[C]) * (A[C] - B[C]);
+    return D;
 }
 
 struct Box {
-    std::vector<Point> pixels;
-    int axis = 0;
-    double spread = 0; // weighted range on the widest axis, times the pixel count
+    std::vector<Point> Pixels;
+    int Axis = 0;
+    double Spread = 0; // weighted range on the widest axis, times the pixel count
 };
 
-void Measure(Box& box)
+void Measure(Box& Box)
 {
-    Point lo{255, 255, 255}, hi{0, 0, 0};
-    for (const Point& p : box.pixels)
-        for (int c = 0; c < 3; ++c) {
-            lo[c] = std::min(lo[c], p[c]);
-            hi[c] = std::max(hi[c], p[c]);
+    Point Lo{255, 255, 255}, Hi{0, 0, 0};
+    for (const Point& P : Box.Pixels)
+        for (int C = 0; C < 3; ++C) {
+            Lo[C] = std::min(Lo[C], P[C]);
+            Hi[C] = std::max(Hi[C], P[C]);
         }
-    box.spread = 0;
-    for (int c = 0; c < 3; ++c) {
-        const double s = (hi[c] - lo[c]) * Weight[c];
-        if (s > box.spread) {
-            box.spread = s;
-            box.axis = c;
+    Box.Spread = 0;
+    for (int C = 0; C < 3; ++C) {
+        const double S = (Hi[C] - Lo[C]) * Weight[C];
+        if (S > Box.Spread) {
+            Box.Spread = S;
+            Box.Axis = C;
         }
     }
-    box.spread *= std::sqrt(double(box.pixels.size()));
+    Box.Spread *= std::sqrt(double(Box.Pixels.size()));
 }
 
-std::vector<Point> MedianCut(std::vector<Point> pixels)
+std::vector<Point> MedianCut(std::vector<Point> Pixels)
 {
-    std::vector<Box> boxes(1);
-    boxes[0].pixels = std::move(pixels);
-    Measure(boxes[0]);
-    while (boxes.size() < PaletteSize) {
-        auto widest = std::max_element(boxes.begin(), boxes.end(),
-                                       [](const Box& a, const Box& b) { return a.spread < b.spread; });
-        if (widest->spread == 0 || widest->pixels.size() < 2)
+    std::vector<Box> Boxes(1);
+    Boxes[0].Pixels = std::move(Pixels);
+    Measure(Boxes[0]);
+    while (Boxes.size() < PaletteSize) {
+        auto Widest = std::max_element(Boxes.begin(), Boxes.end(),
+                                       [](const Box& A, const Box& B) { return A.Spread < B.Spread; });
+        if (Widest->Spread == 0 || Widest->Pixels.size() < 2)
             break;
-        const int axis = widest->axis;
-        auto& px = widest->pixels;
-        const auto middle = px.begin() + static_cast<long>(px.size() / 2);
-        std::nth_element(px.begin(), middle, px.end(),
-                         [axis](const Point& a, const Point& b) { return a[axis] < b[axis]; });
-        Box upper;
-        upper.pixels.assign(middle, px.end());
-        px.erase(middle, px.end());
-        Measure(*widest);
-        Measure(upper);
-        boxes.push_back(std::move(upper));
+        const int Axis = Widest->Axis;
+        auto& Px = Widest->Pixels;
+        const auto Middle = Px.begin() + static_cast<long>(Px.size() / 2);
+        std::nth_element(Px.begin(), Middle, Px.end(),
+                         [Axis](const Point& A, const Point& B) { return A[Axis] < B[Axis]; });
+        Box Upper;
+        Upper.Pixels.assign(Middle, Px.end());
+        Px.erase(Middle, Px.end());
+        Measure(*Widest);
+        Measure(Upper);
+        Boxes.push_back(std::move(Upper));
     }
-    std::vector<Point> centres;
-    for (const Box& box : boxes) {
-        Point sum{0, 0, 0};
-        for (const Point& p : box.pixels)
-            for (int c = 0; c < 3; ++c)
-                sum[c] += p[c];
-        for (int c = 0; c < 3; ++c)
-            sum[c] /= double(box.pixels.size());
-        centres.push_back(sum);
+    std::vector<Point> Centres;
+    for (const Box& Box : Boxes) {
+        Point Sum{0, 0, 0};
+        for (const Point& P : Box.Pixels)
+            for (int C = 0; C < 3; ++C)
+                Sum[C] += P[C];
+        for (int C = 0; C < 3; ++C)
+            Sum[C] /= double(Box.Pixels.size());
+        Centres.push_back(Sum);
     }
-    return centres;
+    return Centres;
 }
 
-int Nearest(const std::vector<Point>& palette, const Point& p)
+int Nearest(const std::vector<Point>& Palette, const Point& P)
 {
-    int best = 0;
-    double bestD = Distance(palette[0], p);
-    for (int i = 1; i < int(palette.size()); ++i) {
-        const double d = Distance(palette[i], p);
-        if (d < bestD) {
-            bestD = d;
-            best = i;
+    int Best = 0;
+    double BestD = Distance(Palette[0], P);
+    for (int I = 1; I < int(Palette.size()); ++I) {
+        const double D = Distance(Palette[I], P);
+        if (D < BestD) {
+            BestD = D;
+            Best = I;
         }
     }
-    return best;
+    return Best;
 }
 
-void Refine(std::vector<Point>& palette, const std::vector<Point>& pixels, int rounds)
+void Refine(std::vector<Point>& Palette, const std::vector<Point>& Pixels, int Rounds)
 {
     // Sums of the three channels and the count, per palette entry.
-    std::vector<std::array<double, 4>> acc(palette.size());
-    for (int round = 0; round < rounds; ++round) {
-        std::fill(acc.begin(), acc.end(), std::array<double, 4>{0, 0, 0, 0});
-        for (const Point& p : pixels) {
-            auto& a = acc[static_cast<size_t>(Nearest(palette, p))];
-            for (int c = 0; c < 3; ++c)
-                a[c] += p[c];
-            a[3] += 1;
+    std::vector<std::array<double, 4>> Acc(Palette.size());
+    for (int Round = 0; Round < Rounds; ++Round) {
+        std::fill(Acc.begin(), Acc.end(), std::array<double, 4>{0, 0, 0, 0});
+        for (const Point& P : Pixels) {
+            auto& A = Acc[static_cast<size_t>(Nearest(Palette, P))];
+            for (int C = 0; C < 3; ++C)
+                A[C] += P[C];
+            A[3] += 1;
         }
-        for (size_t i = 0; i < palette.size(); ++i)
-            if (acc[i][3] > 0)
-                for (int c = 0; c < 3; ++c)
-                    palette[i][c] = acc[i][c] / acc[i][3];
+        for (size_t I = 0; I < Palette.size(); ++I)
+            if (Acc[I][3] > 0)
+                for (int C = 0; C < 3; ++C)
+                    Palette[I][C] = Acc[I][C] / Acc[I][3];
     }
 }
 
-Point ToPoint(QRgb c) { return {double(qRed(c)), double(qGreen(c)), double(qBlue(c))}; }
+Point ToPoint(QRgb C) { return {double(qRed(C)), double(qGreen(C)), double(qBlue(C))}; }
 
 // Serpentine Floyd-Steinberg; the diffused error is damped a little so flat paper does not crawl.
-void Dither(const QImage& drawing, const std::vector<Point>& palette, QImage& out)
+void Dither(const QImage& Drawing, const std::vector<Point>& Palette, QImage& Out)
 {
-    const int w = drawing.width(), h = drawing.height();
-    std::vector<Point> err(static_cast<size_t>(w + 2) * 2, Point{0, 0, 0});
-    auto at = [&](int row, int x) -> Point& { return err[static_cast<size_t>(row & 1) * (w + 2) + x + 1]; };
+    const int w = Drawing.width(), H = Drawing.height();
+    std::vector<Point> Err(static_cast<size_t>(w + 2) * 2, Point{0, 0, 0});
+    auto At = [&](int Row, int X) -> Point& { return Err[static_cast<size_t>(Row & 1) * (W + 2) + X + 1]; };
     constexpr double Damping = 0.85;
-    for (int y = 0; y < h; ++y) {
-        const bool forward = (y % 2) == 0;
-        for (int x = 0; x < w + 2; ++x)
-            err[static_cast<size_t>((y + 1) & 1) * (w + 2) + x] = Point{0, 0, 0};
-        for (int i = 0; i < w; ++i) {
-            const int x = forward ? i : w - 1 - i, step = forward ? 1 : -1;
-            Point want = ToPoint(drawing.pixel(x, y));
-            for (int c = 0; c < 3; ++c)
-                want[c] = std::clamp(want[c] + at(y, x)[c], 0.0, 255.0);
-            const int index = Nearest(palette, want);
-            out.scanLine(y)[x] = static_cast<uchar>(index);
-            for (int c = 0; c < 3; ++c) {
-                const double e = (want[c] - palette[index][c]) * Damping;
-                at(y, x + step)[c] += e * 7 / 16;
-                at(y + 1, x - step)[c] += e * 3 / 16;
-                at(y + 1, x)[c] += e * 5 / 16;
-                at(y + 1, x + step)[c] += e * 1 / 16;
+    for (int Y = 0; Y < H; ++Y) {
+        const bool Forward = (Y % 2) == 0;
+        for (int X = 0; X < w + 2; ++X)
+            Err[static_cast<size_t>((Y + 1) & 1) * (w + 2) + X] = Point{0, 0, 0};
+        for (int I = 0; I < w; ++I) {
+            const int X = Forward ? I : w - 1 - I, Step = Forward ? 1 : -1;
+            Point Want = ToPoint(Drawing.pixel(X, Y));
+            for (int C = 0; C < 3; ++C)
+                Want[C] = std::clamp(Want[C] + At(Y, X)[C], 0.0, 255.0);
+            const int Index = Nearest(Palette, Want);
+            Out.scanLine(Y)[X] = static_cast<uchar>(Index);
+            for (int C = 0; C < 3; ++C) {
+                const double E = (Want[C] - Palette[Index][C]) * Damping;
+                At(Y, X + Step)[C] += E * 7 / 16;
+                At(Y + 1, X - Step)[C] += E * 3 / 16;
+                At(Y + 1, X)[C] += E * 5 / 16;
+                At(Y + 1, X + Step)[C] += E * 1 / 16;
             }
         }
     }
@@ -149,28 +149,28 @@ void Dither(const QImage& drawing, const std::vector<Point>& palette, QImage& ou
 
 } // namespace
 
-QImage ToIndexed8(const QImage& drawing)
+QImage ToIndexed8(const QImage& Drawing)
 {
-    std::vector<Point> pixels;
-    pixels.reserve(static_cast<size_t>(drawing.width()) * drawing.height());
-    for (int y = 0; y < drawing.height(); ++y)
-        for (int x = 0; x < drawing.width(); ++x)
-            pixels.push_back(ToPoint(drawing.pixel(x, y)));
-    std::vector<Point> palette = MedianCut(pixels);
-    Refine(palette, pixels, 6);
-    for (Point& p : palette)
-        for (double& c : p)
-            c = std::round(c);
-    while (palette.size() < PaletteSize)
-        palette.push_back(palette.back());
+    std::vector<Point> Pixels;
+    Pixels.reserve(static_cast<size_t>(Drawing.width()) * Drawing.height());
+    for (int Y = 0; Y < Drawing.height(); ++Y)
+        for (int X = 0; X < Drawing.width(); ++X)
+            Pixels.push_back(ToPoint(Drawing.pixel(X, Y)));
+    std::vector<Point> Palette = MedianCut(Pixels);
+    Refine(Palette, Pixels, 6);
+    for (Point& P : Palette)
+        for (double& C : P)
+            C = std::round(C);
+    while (Palette.size() < PaletteSize)
+        Palette.push_back(Palette.back());
 
-    QImage out(drawing.size(), QImage::Format_Indexed8);
-    QList<QRgb> table;
-    for (const Point& p : palette)
-        table.push_back(qRgb(int(p[0]), int(p[1]), int(p[2])));
-    out.setColorTable(table);
-    Dither(drawing, palette, out);
-    return out;
+    QImage Out(Drawing.size(), QImage::Format_Indexed8);
+    QList<QRgb> Table;
+    for (const Point& P : Palette)
+        Table.push_back(qRgb(int(P[0]), int(P[1]), int(P[2])));
+    Out.setColorTable(Table);
+    Dither(Drawing, Palette, Out);
+    return Out;
 }
 
 } // namespace artgen

@@ -6,6 +6,6 @@
 
 namespace artgen {
 
-QImage ToIndexed8(const QImage& drawing);
+QImage ToIndexed8(const QImage& Drawing);
 
 } // namespace artgen

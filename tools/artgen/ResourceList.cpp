@@ -7,9 +7,9 @@
 
 namespace artgen {
 
-bool WriteResourceList(const QString& path)
+bool WriteResourceList(const QString& Path)
 {
-    const std::pair<const char*, const char*> entries[] = {
+    const std::pair<const char*, const char*> Entries[] = {
         {"pictures/book.bmp", "book.bmp"},
         {"pictures/first.bmp", "first.bmp"},
         {"pictures/last.bmp", "last.bmp"},
@@ -23,12 +23,12 @@ bool WriteResourceList(const QString& path)
         {"icons/MAINICON.ico", "mainicon.ico"},
         {"icons/MAINICON.png", "mainicon.png"},
     };
-    QByteArray text = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n";
-    for (const auto& [alias, file] : entries)
-        text += QByteArray("    <file alias=\"") + alias + "\">" + file + "</file>\n";
-    text += "  </qresource>\n</RCC>\n";
-    QFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+    QByteArray Text = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n";
+    for (const auto& [alias, file] : Entries)
+        Text += QByteArray("    <file alias=\"") + alias + "\">" + file + "</file>\n";
+    Text += "  </qresource>\n</RCC>\n";
+    QFile Out(Path);
+    return Out.open(QIODevice::WriteOnly) && Out.write(Text) == Text.size();
 }
 
 } // namespace artgen

@@ -15,13 +15,13 @@ namespace {
 using artgen::BookButtonGround;
 
 struct Output {
-    const char* file;
-    std::function<QImage()> draw;
+    const char* File;
+    std::function<QImage()> Draw;
 };
 
-bool WriteAll(const QString& dir)
+bool WriteAll(const QString& Dir)
 {
-    const Output outputs[] = {
+    const Output Outputs[] = {
         {"book.bmp", artgen::DrawBookPicture},
         {"first.bmp", [] { return artgen::DrawArrowPicture(true); }},
         {"last.bmp", [] { return artgen::DrawArrowPicture(false); }},
@@ -34,19 +34,19 @@ bool WriteAll(const QString& dir)
         {"handcurs.png", artgen::DrawHandCursor},
         {"mainicon.png", [] { return artgen::DrawMainIcon(32); }},
     };
-    bool ok = QDir().mkpath(dir);
-    for (const Output& output : outputs) {
-        const QString path = dir + "/" + output.file;
-        if (!output.draw().save(path)) {
-            std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
-            ok = false;
+    bool Ok = QDir().mkpath(Dir);
+    for (const Output& Output : Outputs) {
+        const QString Path = Dir + "/" + Output.File;
+        if (!Output.Draw().save(Path)) {
+            std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(Path));
+            Ok = false;
         }
     }
-    if (!artgen::WriteMainIcon(dir + "/mainicon.ico") || !artgen::WriteResourceList(dir + "/resources.qrc")) {
-        std::fprintf(stderr, "artgen: cannot write the icon or the resource list in %s\n", qPrintable(dir));
-        ok = false;
+    if (!artgen::WriteMainIcon(Dir + "/mainicon.ico") || !artgen::WriteResourceList(Dir + "/resources.qrc")) {
+        std::fprintf(stderr, "artgen: cannot write the icon or the resource list in %s\n", qPrintable(Dir));
+        Ok = false;
     }
-    return ok;
+    return Ok;
 }
 
 } // namespace
@@ -56,12 +56,12 @@ int main(int argc, char** argv)
     // Drawing needs fonts but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() == 2 && !args[1].startsWith("--"))
-        return WriteAll(args[1]) ? 0 : 1;
-    if (args.size() == 4 && args[1] == "--preview")
-        return artgen::WritePreview(args[2], args[3]) ? 0 : 1;
+    QGuiApplication App(argc, argv);
+    const QStringList Args = App.arguments();
+    if (Args.size() == 2 && !Args[1].startsWith("--"))
+        return WriteAll(Args[1]) ? 0 : 1;
+    if (Args.size() == 4 && Args[1] == "--preview")
+        return artgen::WritePreview(Args[2], Args[3]) ? 0 : 1;
     std::fprintf(stderr, "usage: artgen <resources-dir>\n       artgen --preview <resources-dir> <out.png>\n");
     return 2;
 }
