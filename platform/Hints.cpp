@@ -18,6 +18,9 @@ struct HintState {
 
     HintState()
     {
+        // Coarse timers may fire 5 % late; hints keep their times.
+        Pause.setTimerType(Qt::PreciseTimer);
+        Hide.setTimerType(Qt::PreciseTimer);
         Pause.setSingleShot(true);
         Pause.setInterval(PauseMs);
         Hide.setSingleShot(true);

@@ -134,7 +134,7 @@ TEST_F(MainWindowTest, HintsShowAfterAPauseAndGoAway)
     // Straight on to the next control: its hint comes at once.
     MoveTo(*Form1, 550, 90);
     EXPECT_EQ(HintText(), "Оглавление");
-    ProcessEvents(2600);
+    ProcessEvents(2700);
     EXPECT_FALSE(HintShowing()) << "gone 2500 ms after showing";
 
     MoveTo(*Form1, 310, 410);

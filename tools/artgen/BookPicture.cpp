@@ -16,7 +16,7 @@ namespace artgen {
 namespace {
 
 constexpr int Width = 640, Height = 450;
-const QRectF Cover(8, 13, 517, 388);  // the book, pixels (8, 13) to (524, 400)
+const QRectF BookRect(8, 13, 517, 388);  // the book, pixels (8, 13) to (524, 400)
 constexpr double Gutter = 266.5;      // the fold, the middle of the book
 constexpr double MirrorSum = 533;     // x on the right page = MirrorSum - x on the left page
 constexpr int Layers = 6;             // pages of the stack whose edges show beneath the open page
@@ -94,7 +94,7 @@ void PaintShadow(QImage& Canvas, const QPainterPath& Path, QPointF Offset, int B
 void PaintCover(QImage& Canvas)
 {
     QPainterPath Cover;
-    Cover.addRoundedRect(Cover, 4, 4);
+    Cover.addRoundedRect(BookRect, 4, 4);
     PaintShadow(Canvas, Cover, {3, 3}, 3, 0.62);
     PaintPath(Canvas, Cover, LeatherShader);
     // The board's rim: light where it faces the light, dark where it turns away.
@@ -108,7 +108,7 @@ void PaintCover(QImage& Canvas)
     PaintPath(Canvas, Board.intersected(Cover), [](int X, int Y) { return LeatherShader(X, Y) * 1.25; });
     // A gold-tooled line around the cover, a few pixels inside its edge.
     QPainterPath Tooling;
-    Tooling.addRoundedRect(Cover.adjusted(4.5, 4.5, -4.5, -8.5), 2, 2);
+    Tooling.addRoundedRect(BookRect.adjusted(4.5, 4.5, -4.5, -8.5), 2, 2);
     QPainterPathStroker Stroke;
     Stroke.setWidth(1.0);
     PaintPath(Canvas, Stroke.createStroke(Tooling), Solid({196, 150, 66}), 0.75);
@@ -141,13 +141,13 @@ Rgb GoldAt(double Along) // 0 at the corner, about 1 at the inner curve
     return Mix(C, {255, 248, 210}, 0.55 * Shine);
 }
 
-void PaintFitting(QImage& Canvas, const QPainterPath& Cover, QPointF Corner, double sx, double sy)
+void PaintFitting(QImage& Canvas, const QPainterPath& Cover, QPointF Corner, double ScaleX, double ScaleY)
 {
-    const QTransform Place(sx, 0, 0, sy, Corner.x(), Corner.y());
+    const QTransform Place(ScaleX, 0, 0, ScaleY, Corner.x(), Corner.y());
     const QPainterPath Shape = Place.map(FittingShape()).intersected(Cover);
     PaintShadow(Canvas, Shape, {1.5, 1.5}, 1, 0.7);
     PaintPath(Canvas, Shape, [=](int X, int Y) {
-        const double U = (X + 0.5 - Corner.x()) * sx, V = (Y + 0.5 - Corner.y()) * sy;
+        const double U = (X + 0.5 - Corner.x()) * ScaleX, V = (Y + 0.5 - Corner.y()) * ScaleY;
         return GoldAt((U + V) / (FittingLeg * 0.9));
     });
     QPainterPathStroker Edge;
@@ -169,11 +169,11 @@ void PaintFitting(QImage& Canvas, const QPainterPath& Cover, QPointF Corner, dou
 void PaintFittings(QImage& Canvas)
 {
     QPainterPath Cover;
-    Cover.addRoundedRect(Cover, 4, 4);
-    PaintFitting(Canvas, Cover, Cover.topLeft(), 1, 1);
-    PaintFitting(Canvas, Cover, Cover.topRight(), -1, 1);
-    PaintFitting(Canvas, Cover, Cover.bottomLeft(), 1, -1);
-    PaintFitting(Canvas, Cover, Cover.bottomRight(), -1, -1);
+    Cover.addRoundedRect(BookRect, 4, 4);
+    PaintFitting(Canvas, Cover, BookRect.topLeft(), 1, 1);
+    PaintFitting(Canvas, Cover, BookRect.topRight(), -1, 1);
+    PaintFitting(Canvas, Cover, BookRect.bottomLeft(), 1, -1);
+    PaintFitting(Canvas, Cover, BookRect.bottomRight(), -1, -1);
 }
 
 void PaintStack(QImage& Canvas)
@@ -239,8 +239,8 @@ void PaintOpenPages(QImage& Canvas)
 void PaintFoldedCorner(QImage& Canvas, bool Right)
 {
     const QPointF Corner = Right ? QPointF(502, 13) : QPointF(31, 13);
-    const double dx = Right ? -23 : 23;
-    const QPointF OnTop(Corner.x() + dx, 13), OnSide(Corner.x(), 43), Tip(Corner.x() + dx, 43);
+    const double Across = Right ? -23 : 23;
+    const QPointF OnTop(Corner.x() + Across, 13), OnSide(Corner.x(), 43), Tip(Corner.x() + Across, 43);
 
     QPainterPath Under;
     Under.moveTo(Corner);
@@ -249,7 +249,7 @@ void PaintFoldedCorner(QImage& Canvas, bool Right)
     Under.closeSubpath();
     // Beneath lies the next page, in the shadow of the lifted corner and darkest at the fold.
     PaintPath(Canvas, Under, [=](int X, int Y) {
-        const double FromFold = 1 - std::fabs((X + 0.5 - Corner.x()) / dx) - (Y + 0.5 - 13) / 30.0;
+        const double FromFold = 1 - std::fabs((X + 0.5 - Corner.x()) / Across) - (Y + 0.5 - 13) / 30.0;
         return Paper * (0.70 + 0.16 * Clamp01(FromFold * 2.2)) + Rgb{0, -4, -12};
     });
     QPainterPathStroker Line;
@@ -262,7 +262,7 @@ void PaintFoldedCorner(QImage& Canvas, bool Right)
     Flap.closeSubpath();
     // The back of the page, lit from the upper left, a shade darker along the fold.
     PaintPath(Canvas, Flap, [=](int X, int Y) {
-        const double ToTip = Clamp01(std::fabs((X + 0.5 - Corner.x()) / dx) + (Y + 0.5 - 13) / 30.0 - 1);
+        const double ToTip = Clamp01(std::fabs((X + 0.5 - Corner.x()) / Across) + (Y + 0.5 - 13) / 30.0 - 1);
         return Mix(Rgb{206, 184, 140}, Rgb{252, 244, 222}, std::pow(ToTip, 0.6));
     });
     PaintPath(Canvas, Line.createStroke(Flap).intersected(Flap), Solid({104, 74, 44}));

@@ -67,7 +67,7 @@ QImage Clipped(const QImage& Mask, const QRect& Keep)
     return Out;
 }
 
-void PaintMasked(QImage& Canvas, const QImage& Mask, const Shader& Shader, double Opacity)
+void PaintMasked(QImage& Canvas, const QImage& Mask, const Shader& ColourAt, double Opacity)
 {
     for (int Y = 0; Y < Canvas.height(); ++Y) {
         auto* Row = reinterpret_cast<QRgb*>(Canvas.scanLine(Y));
@@ -76,14 +76,14 @@ void PaintMasked(QImage& Canvas, const QImage& Mask, const Shader& Shader, doubl
             if (Cover[X] == 0)
                 continue;
             const double A = Cover[X] / 255.0 * Opacity;
-            Row[X] = ToQRgb(Mix(FromQRgb(Row[X]), Shader(X, Y), A));
+            Row[X] = ToQRgb(Mix(FromQRgb(Row[X]), ColourAt(X, Y), A));
         }
     }
 }
 
-void PaintPath(QImage& Canvas, const QPainterPath& Path, const Shader& Shader, double Opacity)
+void PaintPath(QImage& Canvas, const QPainterPath& Path, const Shader& ColourAt, double Opacity)
 {
-    PaintMasked(Canvas, CoverageMask(Canvas.size(), Path), Shader, Opacity);
+    PaintMasked(Canvas, CoverageMask(Canvas.size(), Path), ColourAt, Opacity);
 }
 
 void ShadeMasked(QImage& Canvas, const QImage& Mask, double Factor)

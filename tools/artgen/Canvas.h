@@ -22,8 +22,8 @@ QImage Blurred(const QImage& Mask, int Radius);
 QImage Clipped(const QImage& Mask, const QRect& Keep);
 
 // Blends the shader's colour into an RGB32 canvas wherever the mask covers it.
-void PaintMasked(QImage& Canvas, const QImage& Mask, const Shader& Shader, double Opacity = 1.0);
-void PaintPath(QImage& Canvas, const QPainterPath& Path, const Shader& Shader, double Opacity = 1.0);
+void PaintMasked(QImage& Canvas, const QImage& Mask, const Shader& ColourAt, double Opacity = 1.0);
+void PaintPath(QImage& Canvas, const QPainterPath& Path, const Shader& ColourAt, double Opacity = 1.0);
 
 // Darkens (factor < 1) or lightens the canvas by the mask: colour := colour * (1 + (factor - 1) * cover).
 void ShadeMasked(QImage& Canvas, const QImage& Mask, double Factor);

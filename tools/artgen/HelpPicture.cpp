@@ -92,9 +92,9 @@ QPainterPath WaterPath()
     return Water;
 }
 
-void PaintHand(QPainter& P, QPointF Hand, double Side, const QColor& Colour, double Width)
+void PaintHand(QPainter& P, QPointF Hand, double Side, const QColor& Colour, double Thickness)
 {
-    P.setPen(QPen(Colour, Width, Qt::SolidLine, Qt::RoundCap));
+    P.setPen(QPen(Colour, Thickness, Qt::SolidLine, Qt::RoundCap));
     for (int F = 0; F < 4; ++F) {
         const double Angle = (-90 + Side * (F * 24 - 30)) * 3.14159265 / 180;
         P.drawLine(Hand, Hand + QPointF(std::cos(Angle), std::sin(Angle)) * (F == 0 ? 4.0 : 5.0));

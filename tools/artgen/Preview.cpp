@@ -23,13 +23,13 @@ QImage Keyed(const QImage& Picture)
 // The classic greyed picture: the dark parts of the picture embossed in highlight and shadow.
 QImage Disabled(const QImage& Picture)
 {
-    const QImage Keyed = Keyed(Picture);
-    QImage Out(Keyed.size(), QImage::Format_ARGB32);
+    const QImage Glyph = Keyed(Picture);
+    QImage Out(Glyph.size(), QImage::Format_ARGB32);
     Out.fill(Qt::transparent);
     for (int Pass = 0; Pass < 2; ++Pass)
-        for (int Y = 0; Y < Keyed.height(); ++Y)
-            for (int X = 0; X < Keyed.width(); ++X) {
-                const QRgb C = Keyed.pixel(X, Y);
+        for (int Y = 0; Y < Glyph.height(); ++Y)
+            for (int X = 0; X < Glyph.width(); ++X) {
+                const QRgb C = Glyph.pixel(X, Y);
                 if (qAlpha(C) == 0 || qGray(C) >= 160)
                     continue;
                 if (Pass == 0 && X + 1 < Out.width() && Y + 1 < Out.height())

@@ -121,16 +121,16 @@ Point ToPoint(QRgb C) { return {double(qRed(C)), double(qGreen(C)), double(qBlue
 // Serpentine Floyd-Steinberg; the diffused error is damped a little so flat paper does not crawl.
 void Dither(const QImage& Drawing, const std::vector<Point>& Palette, QImage& Out)
 {
-    const int w = Drawing.width(), H = Drawing.height();
-    std::vector<Point> Err(static_cast<size_t>(w + 2) * 2, Point{0, 0, 0});
+    const int W = Drawing.width(), H = Drawing.height();
+    std::vector<Point> Err(static_cast<size_t>(W + 2) * 2, Point{0, 0, 0});
     auto At = [&](int Row, int X) -> Point& { return Err[static_cast<size_t>(Row & 1) * (W + 2) + X + 1]; };
     constexpr double Damping = 0.85;
     for (int Y = 0; Y < H; ++Y) {
         const bool Forward = (Y % 2) == 0;
-        for (int X = 0; X < w + 2; ++X)
-            Err[static_cast<size_t>((Y + 1) & 1) * (w + 2) + X] = Point{0, 0, 0};
-        for (int I = 0; I < w; ++I) {
-            const int X = Forward ? I : w - 1 - I, Step = Forward ? 1 : -1;
+        for (int X = 0; X < W + 2; ++X)
+            Err[static_cast<size_t>((Y + 1) & 1) * (W + 2) + X] = Point{0, 0, 0};
+        for (int I = 0; I < W; ++I) {
+            const int X = Forward ? I : W - 1 - I, Step = Forward ? 1 : -1;
             Point Want = ToPoint(Drawing.pixel(X, Y));
             for (int C = 0; C < 3; ++C)
                 Want[C] = std::clamp(Want[C] + At(Y, X)[C], 0.0, 255.0);
