@@ -48,8 +48,15 @@ int TScreen::DesktopHeight() const
     return QGuiApplication::primaryScreen()->virtualGeometry().height();
 }
 
+// The pictures live in this static library; nothing else would pull them in.
+static void LoadPictures()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 TApplication::TApplication(int& Argc, char** Argv) : Qt(std::make_unique<QApplication>(Argc, Argv))
 {
+    LoadPictures();
     Application = this;
     Screen = new TScreen;
     // The program's windows come and go by its own rules: hiding the last

@@ -14,8 +14,8 @@ QPolygonF ArrowShape(bool PointsLeft)
 {
     QPolygonF Arrow({{4.5, 17.5}, {17.5, 4.5}, {17.5, 11.5}, {30.5, 11.5}, {30.5, 23.5}, {17.5, 23.5}, {17.5, 30.5}});
     if (!PointsLeft)
-        for (QPointF& P : Arrow)
-            P.setX(35 - P.x());
+        for (QPointF& Point : Arrow)
+            Point.setX(35 - Point.x());
     return Arrow;
 }
 
@@ -25,29 +25,29 @@ QImage DrawArrowPicture(bool PointsLeft)
 {
     QImage Layer(36, 36, QImage::Format_ARGB32);
     Layer.fill(Qt::transparent);
-    QPainter P(&Layer);
-    P.setRenderHint(QPainter::Antialiasing);
+    QPainter Painter(&Layer);
+    Painter.setRenderHint(QPainter::Antialiasing);
     const QPolygonF Arrow = ArrowShape(PointsLeft);
 
-    P.setPen(Qt::NoPen);
-    P.setBrush(QColor(128, 128, 128));
-    P.drawPolygon(Arrow.translated(2, 2));
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(QColor(128, 128, 128));
+    Painter.drawPolygon(Arrow.translated(2, 2));
 
     QLinearGradient Fill(0, 5, 0, 30);
     Fill.setColorAt(0, QColor(170, 255, 255));
     Fill.setColorAt(0.45, QColor(0, 230, 240));
     Fill.setColorAt(1, QColor(0, 150, 180));
-    P.setBrush(Fill);
-    P.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    P.drawPolygon(Arrow);
+    Painter.setBrush(Fill);
+    Painter.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    Painter.drawPolygon(Arrow);
 
     // A glint along the upper edges, just inside the outline.
     QPolygonF Glint = PointsLeft ? QPolygonF({{7, 17.5}, {16, 8.5}, {16, 13}, {29, 13}})
                                  : QPolygonF({{6, 13}, {19, 13}, {19, 8.5}, {28, 17.5}});
-    P.setPen(QPen(QColor(225, 255, 255), 1.0));
-    P.setBrush(Qt::NoBrush);
-    P.drawPolyline(Glint);
-    P.end();
+    Painter.setPen(QPen(QColor(225, 255, 255), 1.0));
+    Painter.setBrush(Qt::NoBrush);
+    Painter.drawPolyline(Glint);
+    Painter.end();
     return OnKeyGround(Layer, BookButtonGround);
 }
 

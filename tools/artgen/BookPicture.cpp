@@ -16,11 +16,11 @@ namespace artgen {
 namespace {
 
 constexpr int Width = 640, Height = 450;
-const QRectF BookRect(8, 13, 517, 388);  // the book, pixels (8, 13) to (524, 400)
-constexpr double Gutter = 266.5;      // the fold, the middle of the book
-constexpr double MirrorSum = 533;     // x on the right page = MirrorSum - x on the left page
-constexpr int Layers = 6;             // pages of the stack whose edges show beneath the open page
-const QRectF Cross(304, 400, 21, 24); // the bookmark's cross: pixels (304, 400) to (324, 423)
+const QRectF BookRect(8, 13, 517, 388); // the book, pixels (8, 13) to (524, 400)
+constexpr double Gutter = 266.5;        // the fold, the middle of the book
+constexpr double MirrorSum = 533;       // x on the right page = MirrorSum - x on the left page
+constexpr int Layers = 6;               // pages of the stack whose edges show beneath the open page
+const QRectF Cross(304, 400, 21, 24);   // the bookmark's cross: pixels (304, 400) to (324, 423)
 
 const Rgb Paper{239, 222, 185};
 const Rgb PageEdge{226, 207, 168};
@@ -48,8 +48,6 @@ QPainterPath PageInside(const QPainterPath& Page, bool Right)
 {
     return Page.intersected(QTransform::fromTranslate(Right ? -1 : 1, -1).map(Page));
 }
-
-Rgb MarbleShader(int X, int Y) { return MarbleAt(X, Y); }
 
 Rgb LeatherShader(int X, int Y)
 {
@@ -79,13 +77,14 @@ void PaintMarble(QImage& Canvas)
 {
     for (int Y = 0; Y < Height; ++Y)
         for (int X = 0; X < Width; ++X)
-            Canvas.setPixel(X, Y, ToQRgb(MarbleShader(X, Y)));
+            Canvas.setPixel(X, Y, ToQRgb(MarbleAt(X, Y)));
 }
 
 void PaintShadow(QImage& Canvas, const QPainterPath& Path, QPointF Offset, int Blur, double Factor,
                  const QRect& Clip = QRect())
 {
-    QImage Mask = Blurred(CoverageMask(Canvas.size(), QTransform::fromTranslate(Offset.x(), Offset.y()).map(Path)), Blur);
+    const QPainterPath Cast = QTransform::fromTranslate(Offset.x(), Offset.y()).map(Path);
+    QImage Mask = Blurred(CoverageMask(Canvas.size(), Cast), Blur);
     if (Clip.isValid())
         Mask = Clipped(Mask, Clip);
     ShadeMasked(Canvas, Mask, Factor);
@@ -114,7 +113,8 @@ void PaintCover(QImage& Canvas)
     PaintPath(Canvas, Stroke.createStroke(Tooling), Solid({196, 150, 66}), 0.75);
 }
 
-// A corner fitting in the corner's own frame: the corner at the origin, the legs along +x and +y.
+// A corner fitting is drawn in the corner's own frame: the corner at the origin, the legs along +x
+// and +y, the inner edge a curve bowed towards the corner.
 constexpr double FittingLeg = 24;
 
 QPainterPath FittingCurve()
@@ -203,7 +203,10 @@ QPainterPath RibbonPath()
 Rgb RibbonShader(int X, int Y)
 {
     const double T = Clamp01((X + 0.5 - 299.5) / 30.5);
-    const double Satin = 0.62 + 0.5 * std::pow(std::sin(3.14159 * T), 0.6) + 0.18 * std::exp(-std::pow((T - 0.33) / 0.08, 2));
+    // Satin: dark at the folded-under edges, a broad sheen across, and a narrow glint left of the middle.
+    const double Sheen = 0.5 * std::pow(std::sin(3.14159 * T), 0.6);
+    const double Glint = 0.18 * std::exp(-std::pow((T - 0.33) / 0.08, 2));
+    const double Satin = 0.62 + Sheen + Glint;
     const double Weave = (X % 2 == 0 ? 2.5 : -2.5) + 2 * GradientNoise(X / 3.0, Y / 14.0, 89);
     return Lift(Rgb{34, 128, 62} * Satin, Weave);
 }
@@ -234,8 +237,8 @@ void PaintOpenPages(QImage& Canvas)
     PaintPath(Canvas, Line.createStroke(Fold), Solid({74, 46, 26}), 0.9);
 }
 
-// A dog-ear in the rectangle of its hot zone: the corner at `corner` folded over along the diagonal,
-// the flap lying on the page and the page beneath showing in the shadow of the fold.
+// A dog-ear filling the rectangle of its hot zone: the page's outer top corner folded over along the
+// rectangle's diagonal, the flap lying on the page and the page beneath showing in its shadow.
 void PaintFoldedCorner(QImage& Canvas, bool Right)
 {
     const QPointF Corner = Right ? QPointF(502, 13) : QPointF(31, 13);
@@ -252,9 +255,6 @@ void PaintFoldedCorner(QImage& Canvas, bool Right)
         const double FromFold = 1 - std::fabs((X + 0.5 - Corner.x()) / Across) - (Y + 0.5 - 13) / 30.0;
         return Paper * (0.70 + 0.16 * Clamp01(FromFold * 2.2)) + Rgb{0, -4, -12};
     });
-    QPainterPathStroker Line;
-    Line.setWidth(1.0);
-
     QPainterPath Flap;
     Flap.moveTo(OnTop);
     Flap.lineTo(Tip);
@@ -265,6 +265,8 @@ void PaintFoldedCorner(QImage& Canvas, bool Right)
         const double ToTip = Clamp01(std::fabs((X + 0.5 - Corner.x()) / Across) + (Y + 0.5 - 13) / 30.0 - 1);
         return Mix(Rgb{206, 184, 140}, Rgb{252, 244, 222}, std::pow(ToTip, 0.6));
     });
+    QPainterPathStroker Line;
+    Line.setWidth(1.0);
     PaintPath(Canvas, Line.createStroke(Flap).intersected(Flap), Solid({104, 74, 44}));
 }
 
@@ -287,7 +289,8 @@ void PaintCross(QImage& Canvas)
         return Mix(Rgb{96, 150, 255}, Rgb{28, 70, 200}, Clamp01((X + Y - 708.0) / 30.0));
     });
     Pen.setWidth(1.2);
-    PaintPath(Canvas, Pen.createStroke(QTransform::fromTranslate(-0.8, -0.8).map(Strokes)), Solid({190, 214, 255}), 0.55);
+    const QPainterPath Glint = QTransform::fromTranslate(-0.8, -0.8).map(Strokes);
+    PaintPath(Canvas, Pen.createStroke(Glint), Solid({190, 214, 255}), 0.55);
 }
 
 // The picture's edge as a raised slab: a light rim along the top and left, a darkening over the
@@ -302,7 +305,7 @@ void PaintSlabEdge(QImage& Canvas)
         for (int X = 0; X < Width; ++X) {
             Rgb C = FromQRgb(Canvas.pixel(X, Y));
             const int Rim = std::min(X, Y);
-            if (Rim < 3 && X < Width - 9 + Rim && Y < Height - 9 + Rim)
+            if (Rim < 3 && X < Width - 9 && Y < Height - 9)
                 C = Mix(C, {250, 246, 244}, 0.55 - 0.17 * Rim);
             Canvas.setPixel(X, Y, ToQRgb(C * (Fall(X, Width) * Fall(Y, Height))));
         }

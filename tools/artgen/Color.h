@@ -12,14 +12,12 @@ struct Rgb {
 };
 
 inline Rgb operator+(Rgb A, Rgb B) { return {A.R + B.R, A.G + B.G, A.B + B.B}; }
-inline Rgb operator-(Rgb A, Rgb B) { return {A.R - B.R, A.G - B.G, A.B - B.B}; }
 inline Rgb operator*(Rgb A, double K) { return {A.R * K, A.G * K, A.B * K}; }
 inline Rgb Mix(Rgb A, Rgb B, double T) { return A * (1 - T) + B * T; }
 inline Rgb Lift(Rgb A, double Amount) { return {A.R + Amount, A.G + Amount, A.B + Amount}; }
 
 inline int Channel(double V) { return std::clamp(static_cast<int>(std::lround(V)), 0, 255); }
 inline QRgb ToQRgb(Rgb C) { return qRgb(Channel(C.R), Channel(C.G), Channel(C.B)); }
-inline QColor ToQColor(Rgb C) { return QColor(ToQRgb(C)); }
 inline Rgb FromQRgb(QRgb C) { return {double(qRed(C)), double(qGreen(C)), double(qBlue(C))}; }
 
 inline double Clamp01(double X) { return std::clamp(X, 0.0, 1.0); }

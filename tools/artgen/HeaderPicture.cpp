@@ -30,7 +30,8 @@ Rgb StoneAt(int X, int Y)
     return {V - 2, V, V + 4};
 }
 
-// How far the pixel lies inside the visible frame, and whether it is on the lit (top or left) side.
+// The frame is raised: a light bevel on the top and left, a dark one on the bottom and right, each
+// Bevel pixels wide, and inside them a one-pixel line the other way round, where the stone sinks.
 void PaintStoneAndFrame(QImage& Picture)
 {
     for (int Y = 0; Y < Height; ++Y)
@@ -46,7 +47,7 @@ void PaintStoneAndFrame(QImage& Picture)
             else if (Lit < Bevel)
                 C = Mix(C, {246, 246, 250}, 0.75 - 0.14 * Lit);
             else if (Lit == Bevel || Shaded == Bevel)
-                C = Lit == Bevel ? C * 0.55 : Mix(C, {240, 240, 244}, 0.55); // the inner sunken line
+                C = Lit == Bevel ? C * 0.55 : Mix(C, {240, 240, 244}, 0.55);
             Picture.setPixel(X, Y, ToQRgb(C));
         }
 }
@@ -68,16 +69,16 @@ void PaintWords(QImage& Picture)
     Words.addText(0, 0, HeaderFont(), QString::fromUtf8("Выберите тему:"));
     const QRectF Box = Words.boundingRect();
     Words.translate(Visible.center().x() + 0.5 - Box.center().x(), 16.5 - Box.center().y());
-    QPainter P(&Picture);
-    P.setRenderHint(QPainter::Antialiasing);
-    P.fillPath(Words.translated(2, 2), QColor(24, 14, 30, 220));
+    QPainter Painter(&Picture);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.fillPath(Words.translated(2, 2), QColor(24, 14, 30, 220));
     QLinearGradient Purple(0, 6, 0, 27);
     Purple.setColorAt(0, QColor(196, 96, 240));
     Purple.setColorAt(0.5, QColor(132, 24, 182));
     Purple.setColorAt(1, QColor(84, 0, 120));
-    P.setPen(QPen(QColor(50, 0, 70), 0.8));
-    P.setBrush(Purple);
-    P.drawPath(Words);
+    Painter.setPen(QPen(QColor(50, 0, 70), 0.8));
+    Painter.setBrush(Purple);
+    Painter.drawPath(Words);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 
 #include "Keyed.h"
 #include "Marble.h"
-#include "Noise.h"
 #include "Pictures.h"
 
 #include <QPainter>
@@ -17,19 +16,19 @@ namespace {
 constexpr int Width = 84, Height = 67;
 
 struct Letter {
-    double Left;   // cell position in the picture
-    double Tilt;   // degrees, for the hand-made look
+    double Left; // where its cell starts in the picture
+    double Tilt; // degrees, for the hand-made look
     QPainterPath Strokes;
 };
 
 QPainterPath Line(std::initializer_list<QPointF> Points)
 {
-    QPainterPath P;
+    QPainterPath Path;
     auto It = Points.begin();
-    P.moveTo(*It);
+    Path.moveTo(*It);
     for (++It; It != Points.end(); ++It)
-        P.lineTo(*It);
-    return P;
+        Path.lineTo(*It);
+    return Path;
 }
 
 std::vector<Letter> Lettering()
@@ -48,28 +47,28 @@ std::vector<Letter> Lettering()
     return {{8, -5, H}, {23.5, 3, E}, {37, -2, L}, {49.5, 4, PBowl}, {65, 8, Bang}};
 }
 
-void PaintLettering(QPainter& P)
+void PaintLettering(QPainter& Painter)
 {
     QPainterPathStroker Pen;
     Pen.setCapStyle(Qt::RoundCap);
     Pen.setJoinStyle(Qt::RoundJoin);
-    for (const Letter& Letter : Lettering()) {
+    for (const Letter& Glyph : Lettering()) {
         QTransform Place;
-        Place.translate(Letter.Left + 5, 5 + 11);
-        Place.rotate(Letter.Tilt);
+        Place.translate(Glyph.Left + 5, 5 + 11);
+        Place.rotate(Glyph.Tilt);
         Place.translate(-5, -11);
-        const QPainterPath Path = Place.map(Letter.Strokes);
+        const QPainterPath Path = Place.map(Glyph.Strokes);
         Pen.setWidth(6.4);
         const QPainterPath Outer = Pen.createStroke(Path).simplified();
-        P.fillPath(Outer.translated(1.3, 1.3), QColor(60, 20, 24, 120));
-        P.fillPath(Outer, QColor(104, 0, 6));
+        Painter.fillPath(Outer.translated(1.3, 1.3), QColor(60, 20, 24, 120));
+        Painter.fillPath(Outer, QColor(104, 0, 6));
         Pen.setWidth(4.0);
         QLinearGradient Red(0, 4, 0, 28);
         Red.setColorAt(0, QColor(255, 70, 50));
         Red.setColorAt(1, QColor(196, 10, 16));
-        P.fillPath(Pen.createStroke(Path).simplified(), Red);
+        Painter.fillPath(Pen.createStroke(Path).simplified(), Red);
         Pen.setWidth(1.1);
-        P.fillPath(Pen.createStroke(Path.translated(-0.7, -0.8)), QColor(255, 170, 150, 150));
+        Painter.fillPath(Pen.createStroke(Path.translated(-0.7, -0.8)), QColor(255, 170, 150, 150));
     }
 }
 
@@ -92,44 +91,44 @@ QPainterPath WaterPath()
     return Water;
 }
 
-void PaintHand(QPainter& P, QPointF Hand, double Side, const QColor& Colour, double Thickness)
+void PaintHand(QPainter& Painter, QPointF Hand, double Side, const QColor& Colour, double Thickness)
 {
-    P.setPen(QPen(Colour, Thickness, Qt::SolidLine, Qt::RoundCap));
+    Painter.setPen(QPen(Colour, Thickness, Qt::SolidLine, Qt::RoundCap));
     for (int F = 0; F < 4; ++F) {
         const double Angle = (-90 + Side * (F * 24 - 30)) * 3.14159265 / 180;
-        P.drawLine(Hand, Hand + QPointF(std::cos(Angle), std::sin(Angle)) * (F == 0 ? 4.0 : 5.0));
+        Painter.drawLine(Hand, Hand + QPointF(std::cos(Angle), std::sin(Angle)) * (F == 0 ? 4.0 : 5.0));
     }
 }
 
-void PaintArm(QPainter& P, QPointF Shoulder, QPointF Hand, double Side)
+void PaintArm(QPainter& Painter, QPointF Shoulder, QPointF Hand, double Side)
 {
     const QColor Skin(240, 192, 152), Line(96, 48, 24);
-    P.setPen(QPen(Line, 5.6, Qt::SolidLine, Qt::RoundCap));
-    P.drawLine(Shoulder, Hand);
-    PaintHand(P, Hand, Side, Line, 3.2);
-    P.setPen(QPen(Skin, 3.4, Qt::SolidLine, Qt::RoundCap));
-    P.drawLine(Shoulder, Hand);
-    PaintHand(P, Hand, Side, Skin, 1.3);
+    Painter.setPen(QPen(Line, 5.6, Qt::SolidLine, Qt::RoundCap));
+    Painter.drawLine(Shoulder, Hand);
+    PaintHand(Painter, Hand, Side, Line, 3.2);
+    Painter.setPen(QPen(Skin, 3.4, Qt::SolidLine, Qt::RoundCap));
+    Painter.drawLine(Shoulder, Hand);
+    PaintHand(Painter, Hand, Side, Skin, 1.3);
 }
 
-void PaintSinker(QPainter& P)
+void PaintSinker(QPainter& Painter)
 {
-    PaintArm(P, {36, 53}, {28.5, 37.5}, -1);
-    PaintArm(P, {48, 53}, {55.5, 37.5}, 1);
+    PaintArm(Painter, {36, 53}, {28.5, 37.5}, -1);
+    PaintArm(Painter, {48, 53}, {55.5, 37.5}, 1);
     // The top of the head: hair, and a strip of forehead just above the surface.
     QPainterPath Head;
     Head.moveTo(36.2, 53);
     Head.cubicTo(36.2, 42.5, 47.8, 42.5, 47.8, 53);
     Head.closeSubpath();
-    P.setPen(QPen(QColor(70, 36, 14), 1.0));
-    P.setBrush(QColor(236, 186, 146));
-    P.drawPath(Head);
+    Painter.setPen(QPen(QColor(70, 36, 14), 1.0));
+    Painter.setBrush(QColor(236, 186, 146));
+    Painter.drawPath(Head);
     QPainterPath Hair;
     Hair.moveTo(36.3, 49.6);
     Hair.cubicTo(36.2, 42.4, 47.8, 42.4, 47.7, 49.6);
     Hair.cubicTo(44, 47.4, 40, 47.4, 36.3, 49.6);
-    P.setBrush(QColor(112, 60, 22));
-    P.drawPath(Hair);
+    Painter.setBrush(QColor(112, 60, 22));
+    Painter.drawPath(Hair);
 }
 
 QLinearGradient WaterDepth()
@@ -141,11 +140,11 @@ QLinearGradient WaterDepth()
     return Depth;
 }
 
-void PaintPool(QPainter& P)
+void PaintPool(QPainter& Painter)
 {
     const QPainterPath Water = WaterPath();
-    P.fillPath(Water.translated(1.2, 1.5), QColor(60, 30, 36, 60));
-    P.fillPath(Water, WaterDepth());
+    Painter.fillPath(Water.translated(1.2, 1.5), QColor(60, 30, 36, 60));
+    Painter.fillPath(Water, WaterDepth());
 }
 
 QPainterPath Swell(double Y, double Amplitude, double From, double To)
@@ -158,26 +157,26 @@ QPainterPath Swell(double Y, double Amplitude, double From, double To)
 }
 
 // In front of the sinker: the surface closing over the arms and head, the crests and the ripples.
-void PaintSurface(QPainter& P)
+void PaintSurface(QPainter& Painter)
 {
     const QPainterPath Water = WaterPath();
     QPainterPath Below;
     Below.addRect(0, 52.4, Width, 20);
-    P.fillPath(Water.intersected(Below), WaterDepth());
-    P.setBrush(Qt::NoBrush);
-    P.setPen(QPen(QColor(200, 250, 215), 1.0));
-    P.drawArc(QRectF(29, 51, 26, 5), 185 * 16, 170 * 16);
-    P.setPen(QPen(QColor(160, 232, 186), 1.0));
-    P.drawPath(Swell(57.5, 2.2, 9, 77));
-    P.setPen(QPen(QColor(96, 190, 136), 1.0));
-    P.drawPath(Swell(61.5, 1.8, 15, 71));
-    P.setPen(QPen(QColor(12, 70, 40), 1.0));
-    P.drawPath(Water);
-    P.setPen(Qt::NoPen);
-    P.setBrush(QColor(232, 255, 240));
+    Painter.fillPath(Water.intersected(Below), WaterDepth());
+    Painter.setBrush(Qt::NoBrush);
+    Painter.setPen(QPen(QColor(200, 250, 215), 1.0));
+    Painter.drawArc(QRectF(29, 51, 26, 5), 185 * 16, 170 * 16);
+    Painter.setPen(QPen(QColor(160, 232, 186), 1.0));
+    Painter.drawPath(Swell(57.5, 2.2, 9, 77));
+    Painter.setPen(QPen(QColor(96, 190, 136), 1.0));
+    Painter.drawPath(Swell(61.5, 1.8, 15, 71));
+    Painter.setPen(QPen(QColor(12, 70, 40), 1.0));
+    Painter.drawPath(Water);
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(QColor(232, 255, 240));
     for (QPointF Drop : {QPointF(24, 47), QPointF(60, 47.5), QPointF(31, 49.5), QPointF(53, 49), QPointF(42, 41.5),
                          QPointF(20.5, 43), QPointF(63.5, 43.5)})
-        P.drawEllipse(Drop, 0.9, 0.9);
+        Painter.drawEllipse(Drop, 0.9, 0.9);
 }
 
 } // namespace
@@ -188,13 +187,13 @@ QImage DrawHelpPicture()
     for (int Y = 0; Y < Height; ++Y)
         for (int X = 0; X < Width; ++X)
             Picture.setPixel(X, Y, ToQRgb(MarbleAt(HelpPictureLeft + X, HelpPictureTop + Y)));
-    QPainter P(&Picture);
-    P.setRenderHint(QPainter::Antialiasing);
-    PaintPool(P);
-    PaintSinker(P);
-    PaintSurface(P);
-    PaintLettering(P);
-    P.end();
+    QPainter Painter(&Picture);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    PaintPool(Painter);
+    PaintSinker(Painter);
+    PaintSurface(Painter);
+    PaintLettering(Painter);
+    Painter.end();
     AvoidKeyExceptCorner(Picture, HelpPictureKey);
     Picture.setPixel(0, Height - 1, HelpPictureKey);
     return Picture;

@@ -25,53 +25,53 @@ QPolygonF Quad(QPointF A, QPointF B, QPointF C, QPointF D) { return QPolygonF({A
 // The book in 32 x 32 design units. The cover is a slanted quadrilateral; below its front and
 // right edges show the page block and the back board. The small icon drops the finest lines and
 // thickens the rest, which would otherwise dissolve at half the size.
-void PaintBook(QPainter& P, bool Small)
+void PaintBook(QPainter& Painter, bool Small)
 {
     const QPointF A(10.5, 3), B(29.5, 9), C(21.5, 24), D(2.5, 18); // cover corners
     const QPointF Down(0, 5.5), Board(0, 1.4);
     const QPen Outline(QColor(40, 16, 16), Small ? 1.6 : 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 
-    P.setPen(Outline);
-    P.setBrush(QColor(150, 10, 10)); // the back board under the pages
-    P.drawPolygon(QPolygonF({D, C, B, B + Down, C + Down, D + Down}));
-    P.setPen(Qt::NoPen);
-    P.setBrush(QColor(255, 255, 255));
-    P.drawPolygon(Quad(D + Board, C + Board, C + Down - Board, D + Down - Board));
-    P.setBrush(QColor(222, 222, 222)); // the right side of the block, turned from the light
-    P.drawPolygon(Quad(C + Board, B + Board, B + Down - Board, C + Down - Board));
+    Painter.setPen(Outline);
+    Painter.setBrush(QColor(150, 10, 10)); // the back board under the pages
+    Painter.drawPolygon(QPolygonF({D, C, B, B + Down, C + Down, D + Down}));
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(QColor(255, 255, 255));
+    Painter.drawPolygon(Quad(D + Board, C + Board, C + Down - Board, D + Down - Board));
+    Painter.setBrush(QColor(222, 222, 222)); // the right side of the block, turned from the light
+    Painter.drawPolygon(Quad(C + Board, B + Board, B + Down - Board, C + Down - Board));
     if (!Small) {
-        P.setPen(QPen(QColor(180, 180, 180), 0.8));
+        Painter.setPen(QPen(QColor(180, 180, 180), 0.8));
         const QPointF Mid = Board + (Down - Board * 2) * 0.5;
-        P.drawLine(D + Mid + QPointF(0.6, 0), C + Mid);
-        P.drawLine(C + Mid, B + Mid - QPointF(0.4, 0));
+        Painter.drawLine(D + Mid + QPointF(0.6, 0), C + Mid);
+        Painter.drawLine(C + Mid, B + Mid - QPointF(0.4, 0));
     }
 
     QLinearGradient Cover(A, C);
     Cover.setColorAt(0, QColor(240, 60, 48));
     Cover.setColorAt(0.6, QColor(196, 22, 22));
     Cover.setColorAt(1, QColor(120, 0, 0));
-    P.setPen(Outline);
-    P.setBrush(Cover);
-    P.drawPolygon(Quad(A, B, C, D));
+    Painter.setPen(Outline);
+    Painter.setBrush(Cover);
+    Painter.drawPolygon(Quad(A, B, C, D));
     // The spine's darker band, and the light catching the upper left edge.
-    P.setPen(Qt::NoPen);
-    P.setBrush(QColor(120, 0, 0, 170));
-    P.drawPolygon(Quad(A, A + (B - A) * 0.16, D + (C - D) * 0.16, D));
-    P.setPen(QPen(QColor(255, 224, 64), Small ? 2.6 : 1.6, Qt::SolidLine, Qt::RoundCap));
-    P.drawLine(D + QPointF(1.0, -0.9), A + QPointF(0.4, 1.1));
-    P.drawLine(A + QPointF(0.6, 1.0), A + (B - A) * 0.45 + QPointF(0, 1.0));
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(QColor(120, 0, 0, 170));
+    Painter.drawPolygon(Quad(A, A + (B - A) * 0.16, D + (C - D) * 0.16, D));
+    Painter.setPen(QPen(QColor(255, 224, 64), Small ? 2.6 : 1.6, Qt::SolidLine, Qt::RoundCap));
+    Painter.drawLine(D + QPointF(1.0, -0.9), A + QPointF(0.4, 1.1));
+    Painter.drawLine(A + QPointF(0.6, 1.0), A + (B - A) * 0.45 + QPointF(0, 1.0));
 }
 
 QRgb NearestColour(QRgb C)
 {
     QRgb Best = Palette[0];
     int BestD = 1 << 30;
-    for (QRgb P : Palette) {
-        const int Dr = qRed(C) - qRed(P), Dg = qGreen(C) - qGreen(P), Db = qBlue(C) - qBlue(P);
+    for (QRgb Entry : Palette) {
+        const int Dr = qRed(C) - qRed(Entry), Dg = qGreen(C) - qGreen(Entry), Db = qBlue(C) - qBlue(Entry);
         const int D = 3 * Dr * Dr + 4 * Dg * Dg + 2 * Db * Db;
         if (D < BestD) {
             BestD = D;
-            Best = P;
+            Best = Entry;
         }
     }
     return Best;
@@ -83,11 +83,11 @@ QImage DrawMainIcon(int Size)
 {
     QImage Sketch(32 * Detail, 32 * Detail, QImage::Format_ARGB32_Premultiplied);
     Sketch.fill(Qt::transparent);
-    QPainter P(&Sketch);
-    P.setRenderHint(QPainter::Antialiasing);
-    P.scale(Detail, Detail);
-    PaintBook(P, Size < 32);
-    P.end();
+    QPainter Painter(&Sketch);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.scale(Detail, Detail);
+    PaintBook(Painter, Size < 32);
+    Painter.end();
     const QImage Small = Sketch.scaled(Size, Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                              .convertToFormat(QImage::Format_ARGB32);
     QImage Icon(Size, Size, QImage::Format_ARGB32);

@@ -40,9 +40,9 @@ QImage Disabled(const QImage& Picture)
     return Out;
 }
 
-void Place(QPainter& P, const QImage& Picture, QRect Button)
+void Place(QPainter& Painter, const QImage& Picture, QRect Button)
 {
-    P.drawImage(Button.x() + (Button.width() - Picture.width()) / 2,
+    Painter.drawImage(Button.x() + (Button.width() - Picture.width()) / 2,
                 Button.y() + (Button.height() - Picture.height()) / 2, Picture);
 }
 
@@ -55,17 +55,17 @@ QFont LabelFont(int Pixels, bool Underline)
     return Font;
 }
 
-void PaintSampleText(QPainter& P)
+void PaintSampleText(QPainter& Painter)
 {
-    P.setPen(QColor(0x2E, 0x20, 0x14));
-    P.setFont(LabelFont(11, true));
+    Painter.setPen(QColor(0x2E, 0x20, 0x14));
+    Painter.setFont(LabelFont(11, true));
     const QString Heading = QString::fromUtf8(" Анекдоты про ... ");
-    P.drawText(QRect(56, 19, 185, 22), Qt::AlignHCenter | Qt::AlignTop, Heading);
-    P.drawText(QRect(288, 19, 185, 22), Qt::AlignHCenter | Qt::AlignTop, Heading);
-    P.setFont(LabelFont(19, false));
-    P.drawText(QRect(39, 335, 49, 22), Qt::AlignLeft | Qt::AlignTop, "1");
-    P.drawText(QRect(444, 335, 49, 22), Qt::AlignRight | Qt::AlignTop, "2");
-    P.setFont(LabelFont(11, false));
+    Painter.drawText(QRect(56, 19, 185, 22), Qt::AlignHCenter | Qt::AlignTop, Heading);
+    Painter.drawText(QRect(288, 19, 185, 22), Qt::AlignHCenter | Qt::AlignTop, Heading);
+    Painter.setFont(LabelFont(19, false));
+    Painter.drawText(QRect(39, 335, 49, 22), Qt::AlignLeft | Qt::AlignTop, "1");
+    Painter.drawText(QRect(444, 335, 49, 22), Qt::AlignRight | Qt::AlignTop, "2");
+    Painter.setFont(LabelFont(11, false));
     const QString Left = QString::fromUtf8(
         "Приходит мужик в библиотеку:\n- Дайте мне книгу потолще, чтобы на всю зиму хватило.\n"
         "- Вот, пожалуйста, телефонный справочник.\n- А сюжет там есть?\n- Есть, но персонажей многовато.\n\n"
@@ -75,8 +75,8 @@ void PaintSampleText(QPainter& P)
         "Учитель спрашивает ученика:\n- Вовочка, почему ты опять без домашнего задания?\n"
         "- Я его делал, но кот сел на тетрадку и заснул. Не будить же его!\n\n"
         "- Доктор, я всё время забываю, что мне говорят.\n- И давно это у вас?\n- Что давно?");
-    P.drawText(QRect(48, 48, 201, 288), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Left);
-    P.drawText(QRect(284, 48, 201, 288), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Right);
+    Painter.drawText(QRect(48, 48, 201, 288), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Left);
+    Painter.drawText(QRect(284, 48, 201, 288), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Right);
 }
 
 } // namespace
@@ -87,18 +87,18 @@ bool WritePreview(const QString& ResourceDir, const QString& Path)
     if (Window.isNull())
         return false;
     Window = Window.convertToFormat(QImage::Format_RGB32);
-    QPainter P(&Window);
-    P.setRenderHint(QPainter::TextAntialiasing);
+    QPainter Painter(&Window);
+    Painter.setRenderHint(QPainter::TextAntialiasing);
     auto Picture = [&](const char* Name) { return QImage(ResourceDir + "/" + Name); };
-    Place(P, Keyed(Picture("first.bmp")), QRect(533, 24, 40, 40));
-    Place(P, Keyed(Picture("last.bmp")), QRect(587, 24, 40, 40));
-    Place(P, Keyed(Picture("contents.bmp")), QRect(533, 75, 40, 40));
-    Place(P, Disabled(Picture("copy.bmp")), QRect(587, 75, 40, 40));
-    Place(P, Keyed(Picture("help.bmp")), QRect(533, 335, 94, 81));
-    Place(P, Keyed(Picture("home.bmp")), QRect(533, 125, 40, 40));
-    Place(P, Keyed(Picture("addtopics.bmp")), QRect(587, 125, 40, 40));
-    PaintSampleText(P);
-    P.end();
+    Place(Painter, Keyed(Picture("first.bmp")), QRect(533, 24, 40, 40));
+    Place(Painter, Keyed(Picture("last.bmp")), QRect(587, 24, 40, 40));
+    Place(Painter, Keyed(Picture("contents.bmp")), QRect(533, 75, 40, 40));
+    Place(Painter, Disabled(Picture("copy.bmp")), QRect(587, 75, 40, 40));
+    Place(Painter, Keyed(Picture("help.bmp")), QRect(533, 335, 94, 81));
+    Place(Painter, Keyed(Picture("home.bmp")), QRect(533, 125, 40, 40));
+    Place(Painter, Keyed(Picture("addtopics.bmp")), QRect(587, 125, 40, 40));
+    PaintSampleText(Painter);
+    Painter.end();
     return Window.save(Path, "PNG");
 }
 

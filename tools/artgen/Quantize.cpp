@@ -1,9 +1,8 @@
 #include "Quantize.h"
 
-#include "Color.h"
-
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace artgen {

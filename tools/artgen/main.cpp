@@ -12,8 +12,6 @@
 
 namespace {
 
-using artgen::BookButtonGround;
-
 struct Output {
     const char* File;
     std::function<QImage()> Draw;
@@ -35,9 +33,9 @@ bool WriteAll(const QString& Dir)
         {"mainicon.png", [] { return artgen::DrawMainIcon(32); }},
     };
     bool Ok = QDir().mkpath(Dir);
-    for (const Output& Output : Outputs) {
-        const QString Path = Dir + "/" + Output.File;
-        if (!Output.Draw().save(Path)) {
+    for (const Output& Entry : Outputs) {
+        const QString Path = Dir + "/" + Entry.File;
+        if (!Entry.Draw().save(Path)) {
             std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(Path));
             Ok = false;
         }

@@ -1,0 +1,91 @@
+#include "BenchFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TBenchFolder* Current = nullptr;
+
+std::string MakeTempFolder()
+{
+    const char* Base = std::getenv("TMPDIR");
+    std::string Template = std::string(Base && *Base ? Base : "/tmp") + "/vorvik-bench-XXXXXX";
+    if (!mkdtemp(Template.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    return Template + "/";
+}
+
+// The rest of the catalogue: titles of varied length for files that are not
+// there, as a well-stocked collection lists them.
+std::string OtherEntries(int From)
+{
+    std::string Bytes;
+    for (int K = From; K < 256; ++K) {
+        std::string Title = ToCp1251("Анекдоты, часть ") + std::to_string(K);
+        Title += std::string(size_t(K % 23), '.');
+        Bytes += Title + "\r\nother" + std::to_string(K) + ".jkb\r\n";
+    }
+    return Bytes;
+}
+
+} // namespace
+
+TBenchFolder::TBenchFolder() : Root(MakeTempFolder())
+{
+    fs::create_directory(Root + "Files");
+    std::string Catalogue;
+    int Row = 0;
+    for (const int Megabytes : {1, 10, 100}) {
+        TBenchTopic& Topic = Topics[Megabytes];
+        Topic.Megabytes = Megabytes;
+        Topic.Row = Row++;
+        Topic.FileName = "topic" + std::to_string(Megabytes) + "mb.jkb";
+        const std::string Title = ToCp1251("Сборник на ") + std::to_string(Megabytes) + ToCp1251(" мегабайт");
+        std::cerr << "Writing " << Root << "Files/" << Topic.FileName << "\n";
+        Topic.Shape = WriteTopicFile(Root + "Files/" + Topic.FileName, Title, size_t(Megabytes) << 20,
+                                     uint32_t(2024 + Megabytes));
+        Catalogue += Title + "\r\n" + Topic.FileName + "\r\n";
+    }
+    WriteFile(CataloguePath(), Catalogue + OtherEntries(Row));
+}
+
+TBenchFolder::~TBenchFolder()
+{
+    std::error_code Ignored;
+    fs::remove_all(Root, Ignored);
+}
+
+std::string TBenchFolder::Scratch(const std::string& Name) const
+{
+    const std::string Path = Root + Name + "/";
+    fs::remove_all(Path);
+    fs::create_directories(Path);
+    return Path;
+}
+
+TBenchFolder& Bench()
+{
+    if (!Current)
+        throw std::logic_error("the bench folder is made by main");
+    return *Current;
+}
+
+void SetBench(TBenchFolder* Folder)
+{
+    Current = Folder;
+}
+
+void WriteFile(const std::string& Path, const std::string& Bytes)
+{
+    std::ofstream File(Path, std::ios::binary | std::ios::trunc);
+    File.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    if (!File.flush())
+        throw std::runtime_error("cannot write " + Path);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The temporary program folder that every benchmark of the run shares: the
+// generated topics in Files/, a catalogue of 256 entries listing them first,
+// and scratch folders for the import and start-up benchmarks. Removed with
+// everything in it when the run ends.
+
+#include "TopicGenerator.h"
+
+#include <map>
+#include <string>
+
+struct TBenchTopic {
+    int Megabytes = 0;
+    int Row = 0;          // its row in the catalogue
+    std::string FileName; // relative to Files/
+    TGeneratedTopic Shape;
+};
+
+class TBenchFolder {
+public:
+    // Topics of 1, 10 and 100 MB; prints what it writes to stderr.
+    TBenchFolder();
+    ~TBenchFolder();
+    TBenchFolder(const TBenchFolder&) = delete;
+    TBenchFolder& operator=(const TBenchFolder&) = delete;
+
+    const std::string& ProgramDir() const { return Root; } // ends with '/'
+    std::string CataloguePath() const { return Root + "Appendix.lst"; }
+    std::string TopicPath(int Megabytes) const { return Root + "Files/" + Topic(Megabytes).FileName; }
+    const TBenchTopic& Topic(int Megabytes) const { return Topics.at(Megabytes); }
+    // A fresh empty folder under the run's folder.
+    std::string Scratch(const std::string& Name) const;
+
+private:
+    std::string Root;
+    std::map<int, TBenchTopic> Topics;
+};
+
+// The folder of this run, made by main before the benchmarks start.
+TBenchFolder& Bench();
+void SetBench(TBenchFolder* Folder);
+
+// Writes Bytes to Path, replacing the file.
+void WriteFile(const std::string& Path, const std::string& Bytes);

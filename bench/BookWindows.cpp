@@ -1,0 +1,61 @@
+#include "BookWindows.h"
+
+#include "Application.h"
+#include "Catalogue.h"
+#include "ContentsForm.h"
+#include "HelpForm.h"
+#include "MainForm.h"
+#include "PageCommands.h"
+#include "ReadingState.h"
+#include "TextOps.h"
+#include "TopicFile.h"
+#include "TwoPageView.h"
+#include "testing/FormDriver.h"
+
+void OpenBook(const std::string& Folder)
+{
+    FormDriver::StartTestApplication();
+    Form1 = new TForm1;
+    Form1->FormCreate(Form1);
+    Form2 = new TForm2;
+    Form3 = new TForm3;
+    ProgramDir = Folder;
+}
+
+void CloseBook()
+{
+    delete Form3;
+    delete Form2;
+    delete Form1;
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+}
+
+void ChooseTopic(int Row)
+{
+    ReadCatalogue(CataloguePath(), Form2->ListBox1->Items(), TopicFiles);
+    TopicIndex = Row;
+    TopicFile = TopicFiles[size_t(Row)];
+    CurrentPage = 1;
+    ReadHeader(TopicPath(TopicFile), LastPage);
+}
+
+void GoToLastPair()
+{
+    CurrentPage = PageAfterLast(CurrentPage, LastPage);
+    ShowPages();
+}
+
+std::string LastPairFault(const TGeneratedTopic& Topic)
+{
+    if (LastPage != Topic.LastPage)
+        return "LastPage is " + IntToText(LastPage) + ", not " + IntToText(Topic.LastPage);
+    if (Form1->Label3->Caption() != IntToText(Topic.LastPage - 1) || Form1->Label4->Caption() != IntToText(Topic.LastPage))
+        return "the page numbers are not those of the last pair";
+    if (Form1->LeftPage->Caption() != Topic.LeftText || Form1->RightPage->Caption() != Topic.RightText)
+        return "the pages do not show the texts of the last pair";
+    if (Form1->Label1->Caption() != Topic.LeftHeading || Form1->Label2->Caption() != Topic.RightHeading)
+        return "the headings are not those of the last pair";
+    return {};
+}
