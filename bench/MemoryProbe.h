@@ -1,0 +1,20 @@
+#pragma once
+// Peak resident memory of turning to the last pair, measured in a fresh
+// process per topic so that one topic's peak cannot hide another's.
+
+#include <string>
+
+struct TPeakMemory {
+    long BeforeKb = 0; // VmHWM with the book open and the topic chosen
+    long AfterKb = 0;  // VmHWM once the last pair is shown
+    std::string Fault; // empty when the probe ran and the pair was right
+};
+
+// The argument that makes the benchmark program a probe.
+constexpr const char* MemoryProbeArgument = "--memory-probe";
+
+// In the probe process: argv = program, --memory-probe, folder, megabytes.
+int RunMemoryProbe(int Argc, char** Argv);
+
+// In the benchmark process: runs a probe on the topic of that size.
+TPeakMemory MeasurePeakMemory(int Megabytes);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Ends the private X server of the start-up benchmarks, if one was started.
+void StopStartupServer();
