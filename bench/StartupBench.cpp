@@ -20,6 +20,7 @@
 #include <optional>
 #include <poll.h>
 #include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace fs = std::filesystem;
@@ -168,12 +169,12 @@ std::string ProgramCopy()
 
 // One start: the time to the first top-level window, which must have the
 // expected size when one is given.
-std::optional<double> TimeToFirstWindow(TXServer& X, const std::string& Program, int Width, int Height,
-                                        std::string& Fault)
+std::optional<double> TimeToFirstWindow(TXServer& X, const std::vector<std::string>& Command, int Width,
+                                        int Height, std::string& Fault)
 {
     X.Drain();
     const Clock::time_point Start = Clock::now();
-    const pid_t Child = Launch({{Program}, {"DISPLAY=" + X.Display, "QT_QPA_PLATFORM=xcb"}, -1});
+    const pid_t Child = Launch({Command, {"DISPLAY=" + X.Display, "QT_QPA_PLATFORM=xcb"}, -1});
     const std::optional<TMapped> Mapped = X.NextMap();
     KillNow(Child);
     if (!Mapped) {
@@ -188,7 +189,7 @@ std::optional<double> TimeToFirstWindow(TXServer& X, const std::string& Program,
     return std::chrono::duration<double>(Mapped->When - Start).count();
 }
 
-void TimeStarts(benchmark::State& State, const std::string& Program, int Width, int Height)
+void TimeStarts(benchmark::State& State, const std::vector<std::string>& Command, int Width, int Height)
 {
     TXServer& X = Server();
     if (!X.Ready) {
@@ -197,12 +198,12 @@ void TimeStarts(benchmark::State& State, const std::string& Program, int Width, 
     }
     std::string Fault;
     // The first start after a build reads the libraries from disk.
-    if (!TimeToFirstWindow(X, Program, Width, Height, Fault)) {
+    if (!TimeToFirstWindow(X, Command, Width, Height, Fault)) {
         State.SkipWithError(Fault.c_str());
         return;
     }
     for (auto _ : State) {
-        const std::optional<double> Seconds = TimeToFirstWindow(X, Program, Width, Height, Fault);
+        const std::optional<double> Seconds = TimeToFirstWindow(X, Command, Width, Height, Fault);
         if (!Seconds) {
             State.SkipWithError(Fault.c_str());
             return;
@@ -213,12 +214,18 @@ void TimeStarts(benchmark::State& State, const std::string& Program, int Width, 
 
 void BM_Startup_ContentsDialog(benchmark::State& State)
 {
-    TimeStarts(State, ProgramCopy(), DialogWidth, DialogHeight);
+    TimeStarts(State, {ProgramCopy()}, DialogWidth, DialogHeight);
 }
 
 void BM_Startup_BareQtWindow(benchmark::State& State)
 {
-    TimeStarts(State, BARE_WINDOW_EXECUTABLE, 0, 0);
+    TimeStarts(State, {BARE_WINDOW_EXECUTABLE}, 0, 0);
+}
+
+// Not a bar: tells how much of the program's lead is the first text shown.
+void BM_Startup_QtListWindow(benchmark::State& State)
+{
+    TimeStarts(State, {BARE_WINDOW_EXECUTABLE, "--list"}, DialogWidth, DialogHeight);
 }
 
 } // namespace
@@ -229,4 +236,5 @@ void StopStartupServer()
 }
 
 BENCHMARK(BM_Startup_BareQtWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_QtListWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup_ContentsDialog)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
