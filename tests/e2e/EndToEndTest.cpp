@@ -1,6 +1,8 @@
 // Starts the built program from a temporary program folder on its own X
 // server and uses it as a user would.
 
+#include "CommandOutput.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -37,19 +39,6 @@ pid_t Spawn(const std::vector<std::string>& Arguments, const std::vector<std::st
         _exit(127);
     }
     return Child;
-}
-
-std::string Run(const std::string& Command)
-{
-    std::string Output;
-    if (FILE* Pipe = popen(Command.c_str(), "r")) {
-        char Buffer[4096];
-        size_t Read;
-        while ((Read = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0)
-            Output.append(Buffer, Read);
-        pclose(Pipe);
-    }
-    return Output;
 }
 
 struct Geometry {
@@ -97,7 +86,7 @@ public:
 
     std::string Xdotool(const std::string& Arguments) const
     {
-        return Run("DISPLAY=" + Display + " xdotool " + Arguments + " 2>/dev/null");
+        return CommandOutput("DISPLAY=" + Display + " xdotool " + Arguments + " 2>/dev/null");
     }
 
     // The visible window whose title holds Name, once it is mapped.
@@ -134,7 +123,7 @@ public:
 
     Shot Screenshot() const
     {
-        const std::string Ppm = Run("DISPLAY=" + Display + " import -window root -depth 8 ppm:- 2>/dev/null");
+        const std::string Ppm = CommandOutput("DISPLAY=" + Display + " import -window root -depth 8 ppm:- 2>/dev/null");
         Shot S;
         std::istringstream In(Ppm);
         std::string Magic;

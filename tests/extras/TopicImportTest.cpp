@@ -3,6 +3,7 @@
 #include "TopicImport.h"
 #include "testing/FileDialogDriver.h"
 #include "testing/FormDriver.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -71,13 +72,8 @@ std::string Catalogue256()
 
 class TProgramFolder {
 public:
-    explicit TProgramFolder(const TTree& Tree)
+    explicit TProgramFolder(const TTree& Tree) : Root(Place.Root() + "/")
     {
-        const char* Base = std::getenv("TMPDIR");
-        std::string Template = std::string(Base && *Base ? Base : "/tmp") + "/vorvik-import-XXXXXX";
-        if (!mkdtemp(Template.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        Root = Template + "/";
         // The map's order puts every folder before what it holds.
         for (const auto& [Path, Content] : Tree) {
             if (Content == Folder)
@@ -86,13 +82,6 @@ public:
                 std::ofstream(Root + Path, std::ios::binary) << Content;
         }
     }
-    ~TProgramFolder()
-    {
-        std::error_code Ignored;
-        fs::remove_all(Root, Ignored);
-    }
-    TProgramFolder(const TProgramFolder&) = delete;
-    TProgramFolder& operator=(const TProgramFolder&) = delete;
 
     TTree Snapshot() const
     {
@@ -110,6 +99,7 @@ public:
         return Tree;
     }
 
+    TempFolder Place;
     // ProgramDir, ending with '/'.
     std::string Root;
 };

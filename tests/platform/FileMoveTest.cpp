@@ -1,4 +1,5 @@
 #include "SystemServices.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,31 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A private folder under Base, removed with its contents at the end.
-class TFolder {
-public:
-    explicit TFolder(const std::string& Base)
-    {
-        std::string Template = Base + "/vorvik-move-XXXXXX";
-        if (!mkdtemp(Template.data()))
-            throw std::runtime_error("cannot make a folder under " + Base);
-        Dir = Template;
-    }
-    ~TFolder()
-    {
-        std::error_code Ignored;
-        fs::permissions(Dir, fs::perms::owner_all, fs::perm_options::add, Ignored);
-        fs::remove_all(Dir, Ignored);
-    }
-    TFolder(const TFolder&) = delete;
-    TFolder& operator=(const TFolder&) = delete;
-
-    std::string Path(const std::string& Name) const { return Dir + "/" + Name; }
-    const std::string& Root() const { return Dir; }
-
-private:
-    std::string Dir;
-};
+using TFolder = TempFolder;
 
 std::string DiskBase()
 {

@@ -1,6 +1,7 @@
 #include "OpenDialog.h"
 #include "testing/FileDialogDriver.h"
 #include "testing/FormDriver.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,24 +21,15 @@ class TDownloads {
 public:
     TDownloads()
     {
-        const char* Base = std::getenv("TMPDIR");
-        std::string Template = std::string(Base && *Base ? Base : "/tmp") + "/vorvik-open-XXXXXX";
-        if (!mkdtemp(Template.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        Dir = Template;
         for (const char* Name : {"a.jkb", "b.jkb", "c.jkb", "notes.txt", "old.jok"})
             std::ofstream(Path(Name)) << Name;
         fs::create_directory(Path("sub"));
     }
-    ~TDownloads() { fs::remove_all(Dir); }
-    TDownloads(const TDownloads&) = delete;
-    TDownloads& operator=(const TDownloads&) = delete;
-
-    std::string Path(const std::string& Name) const { return Dir + "/" + Name; }
-    const std::string& Root() const { return Dir; }
+    std::string Path(const std::string& Name) const { return Folder.Path(Name); }
+    const std::string& Root() const { return Folder.Root(); }
 
 private:
-    std::string Dir;
+    TempFolder Folder;
 };
 
 // The dialog of the import button, as the main window sets it up.

@@ -1,7 +1,7 @@
 #pragma once
 // The three real windows over a temporary program folder.
 
-#include "../data/TempFolder.h"
+#include "TempFolder.h"
 #include "MainWindowFixture.h"
 #include "ReadingState.h"
 

@@ -1,29 +1,13 @@
-#include "../data/TempFolder.h"
+#include "CommandOutput.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Output(const std::string& Command)
-{
-    std::string Text;
-    if (FILE* Pipe = popen(Command.c_str(), "r")) {
-        char Buffer[512];
-        size_t Read;
-        while ((Read = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0)
-            Text.append(Buffer, Read);
-        pclose(Pipe);
-    }
-    return Text;
-}
-
-} // namespace
 
 TEST(ProgramDir, IsTheExecutablesOwnFolderHoweverItIsStarted)
 {
@@ -37,6 +21,6 @@ TEST(ProgramDir, IsTheExecutablesOwnFolderHoweverItIsStarted)
 
     const std::string Expected = Folder.string() + "/";
     const std::string Environment = "QT_QPA_PLATFORM=offscreen ";
-    EXPECT_EQ(Output("cd / && " + Environment + "'" + (Folder / "vorvik").string() + "'"), Expected);
-    EXPECT_EQ(Output("cd '" + Place.Path("elsewhere") + "' && " + Environment + "./link-to-vorvik"), Expected);
+    EXPECT_EQ(CommandOutput("cd / && " + Environment + "'" + (Folder / "vorvik").string() + "'"), Expected);
+    EXPECT_EQ(CommandOutput("cd '" + Place.Path("elsewhere") + "' && " + Environment + "./link-to-vorvik"), Expected);
 }

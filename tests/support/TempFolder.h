@@ -1,6 +1,7 @@
 #pragma once
-// A private folder under $TMPDIR (or /tmp) for the files a test reads and
-// writes, removed with everything in it when the test ends.
+// A private folder under $TMPDIR (or /tmp, or a base of the test's choice) for
+// the files a test reads and writes, removed with everything in it when the
+// test ends, also where the test took away its permissions.
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,19 +13,24 @@
 
 class TempFolder {
 public:
-    TempFolder()
+    explicit TempFolder(const std::string& Base = DefaultBase())
     {
-        const char* Base = std::getenv("TMPDIR");
-        std::string Template = std::string(Base && *Base ? Base : "/tmp") + "/vorvik-data-XXXXXX";
+        std::string Template = Base + "/vorvik-test-XXXXXX";
         if (!mkdtemp(Template.data()))
-            throw std::runtime_error("cannot make a temporary folder");
+            throw std::runtime_error("cannot make a temporary folder under " + Base);
         Dir = Template;
     }
-    ~TempFolder() { std::filesystem::remove_all(Dir); }
+    ~TempFolder()
+    {
+        std::error_code Ignored;
+        std::filesystem::permissions(Dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, Ignored);
+        std::filesystem::remove_all(Dir, Ignored);
+    }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     std::string Path(const std::string& Name) const { return Dir + "/" + Name; }
+    const std::string& Root() const { return Dir; }
 
     // Writes Bytes exactly as given and returns the file's path.
     std::string Write(const std::string& Name, const std::string& Bytes) const
@@ -40,6 +46,12 @@ public:
     }
 
 private:
+    static std::string DefaultBase()
+    {
+        const char* Base = std::getenv("TMPDIR");
+        return Base && *Base ? Base : "/tmp";
+    }
+
     std::string Dir;
 };
 
