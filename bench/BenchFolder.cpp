@@ -1,10 +1,13 @@
 #include "BenchFolder.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -35,10 +38,38 @@ std::string OtherEntries(int From)
     return Bytes;
 }
 
+// A process that outlives this one only to remove the folder: a run ended by
+// Ctrl-C or a closed pipe would otherwise leave a hundred megabytes behind.
+// It waits for the end of a pipe whose only writer is this process.
+pid_t StartJanitor(const std::string& Root, int& WriteEnd)
+{
+    int Pipe[2];
+    if (pipe2(Pipe, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t Janitor = fork();
+    if (Janitor == 0) {
+        // Out of the terminal's process group, so that Ctrl-C spares it.
+        setsid();
+        close(Pipe[1]);
+        char Byte;
+        ssize_t Got;
+        do
+            Got = read(Pipe[0], &Byte, 1);
+        while (Got < 0 && errno == EINTR);
+        std::error_code Ignored;
+        fs::remove_all(Root, Ignored);
+        _exit(0);
+    }
+    close(Pipe[0]);
+    WriteEnd = Pipe[1];
+    return Janitor;
+}
+
 } // namespace
 
 TBenchFolder::TBenchFolder() : Root(MakeTempFolder())
 {
+    Janitor = StartJanitor(Root, JanitorPipe);
     fs::create_directory(Root + "Files");
     std::string Catalogue;
     int Row = 0;
@@ -60,6 +91,10 @@ TBenchFolder::~TBenchFolder()
 {
     std::error_code Ignored;
     fs::remove_all(Root, Ignored);
+    if (Janitor > 0) {
+        close(JanitorPipe);
+        waitpid(Janitor, nullptr, 0);
+    }
 }
 
 std::string TBenchFolder::Scratch(const std::string& Name) const

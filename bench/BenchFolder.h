@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <sys/types.h>
 
 struct TBenchTopic {
     int Megabytes = 0;
@@ -34,6 +35,9 @@ public:
 private:
     std::string Root;
     std::map<int, TBenchTopic> Topics;
+    // Removes the folder should this process end without unwinding.
+    pid_t Janitor = -1;
+    int JanitorPipe = -1;
 };
 
 // The folder of this run, made by main before the benchmarks start.

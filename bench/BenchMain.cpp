@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,21 +26,27 @@ constexpr long MemoryBarKb = 2048;
 bool Given(const std::vector<char*>& Arguments, const char* Flag)
 {
     for (const char* Argument : Arguments)
-        if (std::strncmp(Argument, Flag, std::strlen(Flag)) == 0)
+        if (Argument && std::strncmp(Argument, Flag, std::strlen(Flag)) == 0)
             return true;
     return false;
 }
 
-// Medians need repetitions; five unless the command line says otherwise.
+// Medians need repetitions: five unless the command line says otherwise.
+// The repetitions of all benchmarks are run in random order, so that a load
+// that comes and goes on the machine falls on a measurement and its
+// baseline alike instead of on one of them.
 std::vector<char*> WithDefaults(int Argc, char** Argv)
 {
     static char Repetitions[] = "--benchmark_repetitions=5";
     static char AggregatesOnly[] = "--benchmark_display_aggregates_only=true";
+    static char Interleaving[] = "--benchmark_enable_random_interleaving=true";
     std::vector<char*> Arguments(Argv, Argv + Argc);
     if (!Given(Arguments, "--benchmark_repetitions"))
         Arguments.push_back(Repetitions);
     if (!Given(Arguments, "--benchmark_display_aggregates_only") && !Given(Arguments, "--benchmark_report_aggregates_only"))
         Arguments.push_back(AggregatesOnly);
+    if (!Given(Arguments, "--benchmark_enable_random_interleaving"))
+        Arguments.push_back(Interleaving);
     Arguments.push_back(nullptr);
     return Arguments;
 }
@@ -58,8 +66,10 @@ void PrintRatio(const TMedianReporter& Report, const char* What, const std::stri
         return;
     }
     const double Ratio = *Top / *Bottom;
-    std::printf("%s: %.3f ms / %.3f ms = %.2f (bar %.1f: %s)\n", What, *Top * 1e3, *Bottom * 1e3, Ratio, Bar,
-                Verdict(Ratio <= Bar));
+    std::printf("%s: %.3f ms / %.3f ms = %.2f", What, *Top * 1e3, *Bottom * 1e3, Ratio);
+    if (Bar > 0)
+        std::printf(" (bar %.1f: %s)", Bar, Verdict(Ratio <= Bar));
+    std::printf("\n");
 }
 
 void PrintMemory()
@@ -86,8 +96,9 @@ void PrintSummary(const TMedianReporter& Report)
                    ShowPagesBar);
     PrintRatio(Report, "Start-up to the contents dialog / bare Qt window", "BM_Startup_ContentsDialog",
                "BM_Startup_BareQtWindow", StartupBar);
-    PrintRatio(Report, "  (for comparison, not a bar) start-up / a Qt window listing three rows", "BM_Startup_ContentsDialog",
-               "BM_Startup_QtListWindow", StartupBar);
+    // No bar: how much of the lead over the bare window any first text costs.
+    PrintRatio(Report, "Start-up to the contents dialog / a Qt window listing three rows", "BM_Startup_ContentsDialog",
+               "BM_Startup_QtListWindow", 0);
     PrintMemory();
 }
 
@@ -101,20 +112,30 @@ int main(int Argc, char** Argv)
         return RunMemoryProbe(Argc, Argv);
 
     std::vector<char*> Arguments = WithDefaults(Argc, Argv);
+    // Read before the benchmark library takes its flags out of the list.
+    const bool Color = isatty(1) && !Given(Arguments, "--benchmark_color=false");
     int Count = static_cast<int>(Arguments.size()) - 1;
     benchmark::Initialize(&Count, Arguments.data());
     if (benchmark::ReportUnrecognizedArguments(Count, Arguments.data()))
         return 1;
 
-    TBenchFolder Folder;
-    SetBench(&Folder);
-    OpenBook(Folder.ProgramDir());
-    TMedianReporter Report;
-    benchmark::RunSpecifiedBenchmarks(&Report);
-    CloseBook();
-    StopStartupServer();
-    PrintSummary(Report);
-    SetBench(nullptr);
+    try {
+        TBenchFolder Folder;
+        SetBench(&Folder);
+        OpenBook(Folder.ProgramDir());
+        TMedianReporter Report(Color);
+        benchmark::RunSpecifiedBenchmarks(&Report);
+        CloseBook();
+#ifdef VORVIK_STARTUP_BENCH
+        StopStartupServer();
+#endif
+        PrintSummary(Report);
+        SetBench(nullptr);
+    } catch (const std::exception& Failure) {
+        // Unwinding removes the generated topics.
+        std::fprintf(stderr, "vorvik_bench: %s\n", Failure.what());
+        return 1;
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +51,11 @@ pid_t Launch(const TLaunch& What)
     const int Quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
     const pid_t Child = fork();
     if (Child == 0) {
+        // A benchmark run that dies (Ctrl-C, a closed pipe) takes its X
+        // server and programs with it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() == 1)
+            _exit(127);
         dup2(What.StdoutFd >= 0 ? What.StdoutFd : Quiet, 1);
         dup2(Quiet, 2);
         execve(Argv[0], Argv.data(), Envp.data());
@@ -67,12 +73,26 @@ int WaitFor(pid_t Child)
     return Status;
 }
 
-void KillNow(pid_t Child)
+namespace {
+
+void EndWith(pid_t Child, int Signal)
 {
     if (Child <= 0)
         return;
-    kill(Child, SIGKILL);
+    kill(Child, Signal);
     WaitFor(Child);
+}
+
+} // namespace
+
+void KillNow(pid_t Child)
+{
+    EndWith(Child, SIGKILL);
+}
+
+void StopNow(pid_t Child)
+{
+    EndWith(Child, SIGTERM);
 }
 
 std::string SelfPath()

@@ -21,6 +21,8 @@ int WaitFor(pid_t Child);
 
 // Kills the child at once and reaps it.
 void KillNow(pid_t Child);
+// Asks the child to end (SIGTERM) and reaps it.
+void StopNow(pid_t Child);
 
 // This program's own executable.
 std::string SelfPath();

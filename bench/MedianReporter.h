@@ -10,6 +10,8 @@
 
 class TMedianReporter : public benchmark::ConsoleReporter {
 public:
+    explicit TMedianReporter(bool Color) : ConsoleReporter(Color ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& Runs) override;
 
     // Seconds per iteration: the median of the repetitions, or the single

@@ -7,6 +7,7 @@
 #include "ReadingState.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -56,7 +57,7 @@ TPeakMemory MeasurePeakMemory(int Megabytes)
     TPeakMemory Peak;
     const TBenchTopic& Topic = Bench().Topic(Megabytes);
     int Pipe[2];
-    if (pipe(Pipe) != 0)
+    if (pipe2(Pipe, O_CLOEXEC) != 0)
         return {0, 0, "no pipe"};
     const pid_t Child = Launch({{SelfPath(), MemoryProbeArgument, Bench().ProgramDir(), std::to_string(Topic.Row)},
                                 {"QT_QPA_PLATFORM=offscreen"},

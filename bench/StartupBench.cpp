@@ -48,7 +48,7 @@ public:
         if (pipe(Pipe) != 0)
             return;
         Server = Launch({{XvfbPath(), "-displayfd", std::to_string(Pipe[1]), "-screen", "0", "1024x768x24",
-                          "-nolisten", "tcp", "-nolock"},
+                          "-nolisten", "tcp"},
                          {},
                          -1});
         close(Pipe[1]);
@@ -57,7 +57,11 @@ public:
         close(Pipe[0]);
         if (Got <= 0)
             return;
-        Display = ":" + std::to_string(std::atoi(Number));
+        // Built apart and moved in: GCC 12 at -O3 takes an assignment of
+        // text to a member for an overlapping copy (-Wrestrict, a false alarm).
+        std::string Name(":");
+        Name.append(std::to_string(std::atoi(Number)));
+        Display = std::move(Name);
         Connection = xcb_connect(Display.c_str(), nullptr);
         if (xcb_connection_has_error(Connection))
             return;
@@ -71,7 +75,8 @@ public:
     {
         if (Connection)
             xcb_disconnect(Connection);
-        KillNow(Server);
+        // Asked, not killed: the server removes its lock file and socket.
+        StopNow(Server);
     }
     TXServer(const TXServer&) = delete;
     TXServer& operator=(const TXServer&) = delete;
