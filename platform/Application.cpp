@@ -10,6 +10,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QScreen>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -54,9 +59,45 @@ static void LoadPictures()
     Q_INIT_RESOURCE(resources);
 }
 
+namespace {
+
+int SessionEndPipe[2] = {-1, -1};
+
+void OnSessionEnd(int)
+{
+    const char Byte = 1;
+    [[maybe_unused]] const ssize_t Written = write(SessionEndPipe[1], &Byte, 1);
+}
+
+// The end of the user's session (a logout, a shutdown) reaches a Linux
+// program as SIGTERM or SIGHUP; the program then closes as if the main
+// window had been closed, with exit code 0. The signal handler only wakes
+// the message loop.
+void EndWithTheSession(QObject* Owner)
+{
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SessionEndPipe) != 0)
+        return;
+    auto* Notifier = new QSocketNotifier(SessionEndPipe[0], QSocketNotifier::Read, Owner);
+    QObject::connect(Notifier, &QSocketNotifier::activated, [] {
+        char Byte;
+        [[maybe_unused]] const ssize_t Read = read(SessionEndPipe[0], &Byte, 1);
+        if (Application)
+            Application->Terminate(0);
+    });
+    struct sigaction Action {};
+    Action.sa_handler = OnSessionEnd;
+    sigemptyset(&Action.sa_mask);
+    Action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &Action, nullptr);
+    sigaction(SIGHUP, &Action, nullptr);
+}
+
+} // namespace
+
 TApplication::TApplication(int& Argc, char** Argv) : Qt(std::make_unique<QApplication>(Argc, Argv))
 {
     LoadPictures();
+    EndWithTheSession(Qt.get());
     Application = this;
     Screen = new TScreen;
     // The program's windows come and go by its own rules: hiding the last
@@ -113,13 +154,18 @@ int TApplication::Run()
     if (!Main)
         return 0;
     Main->Show();
-    return QApplication::exec();
+    // The end may come while the first show event still runs (the session
+    // ending with the contents dialog up): there is no loop to run then.
+    return Ending ? ExitCode : QApplication::exec();
 }
 
-void TApplication::Terminate(int ExitCode)
+void TApplication::Terminate(int Code)
 {
+    Ending = true;
+    ExitCode = Code;
     Hints::Cancel();
     for (auto& Form : Forms)
         Form->Window().hide();
-    QApplication::exit(ExitCode);
+    // Ends the running loops, a modal one included.
+    QApplication::exit(Code);
 }

@@ -54,7 +54,9 @@ public:
     int Run();
     // Ends the message loop with the given exit code; the windows are hidden
     // at once and destroyed when the loop has ended.
-    void Terminate(int ExitCode = 0);
+    void Terminate(int Code = 0);
+    // True once the program is ending: no window is shown any more.
+    bool Terminated() const { return Ending; }
 
 private:
     void Adopt(std::unique_ptr<TForm> Form);
@@ -63,6 +65,8 @@ private:
     std::string AppTitle;
     std::vector<std::unique_ptr<TForm>> Forms;
     TForm* Main = nullptr;
+    bool Ending = false;
+    int ExitCode = 0;
 };
 
 extern TApplication* Application;

@@ -71,6 +71,8 @@ void TForm::Show()
 {
     if (OnShow)
         Dispatch([&] { OnShow(this); });
+    if (Application && Application->Terminated())
+        return;
     if (!Native->Placed) {
         Native->Placed = true;
         if (Position == poDesktopCenter) {
@@ -98,7 +100,7 @@ void TForm::ShowModal()
     QEventLoop Loop;
     Native->ModalLoop = &Loop;
     Show();
-    if (Native->isVisible())
+    if (Native->isVisible() && !(Application && Application->Terminated()))
         Loop.exec();
     Native->ModalLoop = nullptr;
 }

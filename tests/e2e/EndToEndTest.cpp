@@ -243,3 +243,12 @@ TEST_F(EndToEnd, ReadsTheSampleCollectionAndEndsByTheCross)
     X.Click(G.X + 314, G.Y + 411);
     EXPECT_EQ(ExitCode(), 0);
 }
+
+TEST_F(EndToEnd, TheEndOfTheSessionEndsTheProgramWithExitCodeZero)
+{
+    Program = Spawn({(Folder / "vorvik").string()}, {"DISPLAY=" + X.Display, "QT_QPA_PLATFORM=xcb"});
+    ASSERT_FALSE(X.WaitForWindow("Form2").empty()) << "the contents dialog did not appear";
+    // Even with the contents dialog up, as a logout may come at any time.
+    kill(Program, SIGTERM);
+    EXPECT_EQ(ExitCode(), 0);
+}
