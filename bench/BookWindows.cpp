@@ -1,5 +1,7 @@
 #include "BookWindows.h"
 
+#include "../tests/support/ProgramWindows.h"
+
 #include "Application.h"
 #include "Catalogue.h"
 #include "ContentsForm.h"
@@ -14,22 +16,13 @@
 
 void OpenBook(const std::string& Folder)
 {
-    FormDriver::StartTestApplication();
-    Form1 = new TForm1;
-    Form1->FormCreate(Form1);
-    Form2 = new TForm2;
-    Form3 = new TForm3;
+    CreateProgramWindows();
     ProgramDir = Folder;
 }
 
 void CloseBook()
 {
-    delete Form3;
-    delete Form2;
-    delete Form1;
-    Form1 = nullptr;
-    Form2 = nullptr;
-    Form3 = nullptr;
+    DestroyProgramWindows();
 }
 
 void ChooseTopic(int Row)

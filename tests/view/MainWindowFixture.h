@@ -3,34 +3,16 @@
 // topic selection, with the hand cursor installed.
 
 #include "Application.h"
-#include "ContentsForm.h"
-#include "HelpForm.h"
 #include "Errors.h"
-#include "MainForm.h"
+#include "ProgramWindows.h"
 #include "testing/FormDriver.h"
 
 #include <gtest/gtest.h>
 
 class MainWindowTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        FormDriver::StartTestApplication();
-        Form1 = new TForm1;
-        Form1->FormCreate(Form1);
-        Form2 = new TForm2;
-        Form3 = new TForm3;
-    }
-
-    void TearDown() override
-    {
-        delete Form3;
-        delete Form2;
-        delete Form1;
-        Form1 = nullptr;
-        Form2 = nullptr;
-        Form3 = nullptr;
-    }
+    void SetUp() override { CreateProgramWindows(); }
+    void TearDown() override { DestroyProgramWindows(); }
 
     // Shows the book without the topic selection of its show event.
     void ShowBook()
