@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QScreen>
 #include <QSocketNotifier>
 
@@ -98,6 +100,11 @@ TApplication::TApplication(int& Argc, char** Argv) : Qt(std::make_unique<QApplic
 {
     LoadPictures();
     EndWithTheSession(Qt.get());
+    // The program speaks Russian; the toolkit's own dialogs (the file dialog,
+    // the error box's button) do too where the translation is installed.
+    auto* Russian = new QTranslator(Qt.get());
+    if (Russian->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(Russian);
     Application = this;
     Screen = new TScreen;
     // The program's windows come and go by its own rules: hiding the last
