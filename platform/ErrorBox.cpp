@@ -18,8 +18,6 @@ std::string ErrorBoxText(const std::string& Message)
 void ShowErrorBox(const std::string& Message)
 {
     Hints::Cancel();
-    if (QWidget* Grabber = QWidget::mouseGrabber())
-        Grabber->releaseMouse();
     for (QWidget* Window : QApplication::topLevelWidgets())
         if (auto* Form = dynamic_cast<FormWindow*>(Window))
             Form->CancelCapture();
