@@ -5,6 +5,7 @@
 #include "ErrorBox.h"
 #include "FormWindow.h"
 #include "Hints.h"
+#include "Pictures.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -27,7 +28,7 @@ struct TCursorShape {
 
 HCURSOR LoadCursorResource(const std::string& Name)
 {
-    const QImage Image(QString::fromStdString(":/cursors/" + Name + ".png"));
+    const QImage Image = ReadPicture(QString::fromStdString(":/cursors/" + Name + ".png"), "png");
     if (Image.isNull())
         return nullptr;
     const int HotX = Image.text(QStringLiteral("HotSpotX")).toInt();
@@ -138,9 +139,13 @@ void TApplication::SetTitle(const std::string& Title)
 
 void TApplication::SetIcon(const std::string& ResourceName)
 {
-    QIcon Icon(QString::fromStdString(":/icons/" + ResourceName + ".ico"));
-    if (Icon.isNull() || Icon.availableSizes().isEmpty())
-        Icon = QIcon(QString::fromStdString(":/icons/" + ResourceName + ".png"));
+    // The icon comes in two sizes, each drawn for its size.
+    QIcon Icon;
+    for (const char* Size : {"", "-16"}) {
+        const QImage Image = ReadPicture(QString::fromStdString(":/icons/" + ResourceName + Size + ".png"), "png");
+        if (!Image.isNull())
+            Icon.addPixmap(QPixmap::fromImage(Image));
+    }
     QApplication::setWindowIcon(Icon);
 }
 

@@ -1,10 +1,8 @@
-// The program's icon: a closed red book drawn at an angle, in the sixteen colours of the icon file.
+// The program's icon: a closed red book drawn at an angle, in sixteen colours.
 // It is drawn large and reduced, then every pixel takes the nearest of the sixteen colours.
 
-#include "IcoFile.h"
 #include "Pictures.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -97,15 +95,6 @@ QImage DrawMainIcon(int Size)
             Icon.setPixel(X, Y, qAlpha(C) < 128 ? qRgba(0, 0, 0, 0) : NearestColour(C));
         }
     return Icon;
-}
-
-bool WriteMainIcon(const QString& Path)
-{
-    QFile File(Path);
-    if (!File.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray Bytes = IcoBytes({DrawMainIcon(32), DrawMainIcon(16)}, Palette);
-    return File.write(Bytes) == Bytes.size();
 }
 
 } // namespace artgen

@@ -27,8 +27,6 @@ QImage DrawMainIcon(int Size);            // Size x Size in the icon's 16 colour
 constexpr int HelpPictureLeft = 533 + (94 - 84) / 2;
 constexpr int HelpPictureTop = 335 + (81 - 67) / 2;
 
-// Writes the icon file with the 32 x 32 and 16 x 16 images. False if the file cannot be written.
-bool WriteMainIcon(const QString& Path);
 // Writes the resource list naming every picture. False if the file cannot be written.
 bool WriteResourceList(const QString& Path);
 // Composes the window from the pictures in ResourceDir, with sample text, into a PNG.

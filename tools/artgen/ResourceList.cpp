@@ -20,8 +20,8 @@ bool WriteResourceList(const QString& Path)
         {"pictures/addtopics.bmp", "addtopics.bmp"},
         {"pictures/contents_header.bmp", "contents_header.bmp"},
         {"cursors/HANDCURS.png", "handcurs.png"},
-        {"icons/MAINICON.ico", "mainicon.ico"},
         {"icons/MAINICON.png", "mainicon.png"},
+        {"icons/MAINICON-16.png", "mainicon16.png"},
     };
     QByteArray Text = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n";
     for (const auto& [alias, file] : Entries)

@@ -31,6 +31,7 @@ bool WriteAll(const QString& Dir)
         {"contents_header.bmp", artgen::DrawContentsHeader},
         {"handcurs.png", artgen::DrawHandCursor},
         {"mainicon.png", [] { return artgen::DrawMainIcon(32); }},
+        {"mainicon16.png", [] { return artgen::DrawMainIcon(16); }},
     };
     bool Ok = QDir().mkpath(Dir);
     for (const Output& Entry : Outputs) {
@@ -40,8 +41,8 @@ bool WriteAll(const QString& Dir)
             Ok = false;
         }
     }
-    if (!artgen::WriteMainIcon(Dir + "/mainicon.ico") || !artgen::WriteResourceList(Dir + "/resources.qrc")) {
-        std::fprintf(stderr, "artgen: cannot write the icon or the resource list in %s\n", qPrintable(Dir));
+    if (!artgen::WriteResourceList(Dir + "/resources.qrc")) {
+        std::fprintf(stderr, "artgen: cannot write the resource list in %s\n", qPrintable(Dir));
         Ok = false;
     }
     return Ok;
