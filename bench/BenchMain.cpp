@@ -96,7 +96,11 @@ void PrintSummary(const TMedianReporter& Report)
                    ShowPagesBar);
     PrintRatio(Report, "Start-up to the contents dialog / bare Qt window", "BM_Startup_ContentsDialog",
                "BM_Startup_BareQtWindow", StartupBar);
-    // No bar: how much of the lead over the bare window any first text costs.
+    // No bars: how much of the lead over the bare window any first text costs.
+    PrintRatio(Report, "Start-up of the bare Qt window after the font set-up / bare Qt window",
+               "BM_Startup_BareQtWindowAfterFontSetUp", "BM_Startup_BareQtWindow", 0);
+    PrintRatio(Report, "Start-up of a Qt window listing three rows / bare Qt window", "BM_Startup_QtListWindow",
+               "BM_Startup_BareQtWindow", 0);
     PrintRatio(Report, "Start-up to the contents dialog / a Qt window listing three rows", "BM_Startup_ContentsDialog",
                "BM_Startup_QtListWindow", 0);
     PrintMemory();

@@ -227,7 +227,13 @@ void BM_Startup_BareQtWindow(benchmark::State& State)
     TimeStarts(State, {BARE_WINDOW_EXECUTABLE}, 0, 0);
 }
 
-// Not a bar: tells how much of the program's lead is the first text shown.
+// Not bars: how much of the program's lead any window that shows text pays,
+// first for the font set-up alone, then for a list of three rows.
+void BM_Startup_BareQtWindowAfterFontSetUp(benchmark::State& State)
+{
+    TimeStarts(State, {BARE_WINDOW_EXECUTABLE, "--fonts"}, 0, 0);
+}
+
 void BM_Startup_QtListWindow(benchmark::State& State)
 {
     TimeStarts(State, {BARE_WINDOW_EXECUTABLE, "--list"}, DialogWidth, DialogHeight);
@@ -241,5 +247,6 @@ void StopStartupServer()
 }
 
 BENCHMARK(BM_Startup_BareQtWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_BareQtWindowAfterFontSetUp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup_QtListWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup_ContentsDialog)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,12 @@
 // The least a Qt program does to put a window on the screen: the yardstick
-// for the program's start-up. With --list the window is a list of three
-// rows instead, so that the cost of the first text (the font database) can
-// be told apart from the program's own work.
+// for the program's start-up. Two variants tell apart what any window that
+// shows text pays before it can be shown:
+//   --fonts  the bare window after the toolkit's font set-up (reading the
+//            system's font configuration and listing its fonts), no text;
+//   --list   a list of three rows instead of the bare window.
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QListWidget>
 #include <QWidget>
 
@@ -12,7 +15,10 @@
 int main(int Argc, char** Argv)
 {
     const bool List = Argc > 1 && std::strcmp(Argv[1], "--list") == 0;
+    const bool Fonts = Argc > 1 && std::strcmp(Argv[1], "--fonts") == 0;
     QApplication App(Argc, Argv);
+    if (Fonts && QFontDatabase::families().isEmpty())
+        return 1;
     QWidget Bare;
     QListWidget Rows;
     QWidget& Window = List ? static_cast<QWidget&>(Rows) : Bare;

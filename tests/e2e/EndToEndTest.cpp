@@ -147,6 +147,18 @@ public:
     std::string Display;
 };
 
+// The files of a running process whose path holds Part, one per line.
+std::string MappedFilesContaining(pid_t Process, const std::string& Part)
+{
+    std::ifstream Maps("/proc/" + std::to_string(Process) + "/maps");
+    std::string Line;
+    std::string Found;
+    while (std::getline(Maps, Line))
+        if (Line.find(Part) != std::string::npos)
+            Found += Line.substr(Line.find('/')) + "\n";
+    return Found;
+}
+
 class EndToEnd : public testing::Test {
 protected:
     void SetUp() override
@@ -217,6 +229,10 @@ TEST_F(EndToEnd, ReadsTheSampleCollectionAndEndsByTheCross)
     EXPECT_EQ(G.X, 192);
     EXPECT_EQ(G.Y, 159);
     const Shot First = X.Screenshot();
+    // Every picture is drawn by now (the book, the buttons, the icon); the
+    // program reads its own pictures without loading the toolkit's image
+    // plugins, which would cost start-up several libraries.
+    EXPECT_EQ(MappedFilesContaining(Program, "/imageformats/"), "");
 
     // The right page's corner turns to pages 3 and 4.
     X.Click(G.X + 490, G.Y + 25);
