@@ -7,8 +7,8 @@
 QImage ReadPicture(const QString& Path, const char* Format)
 {
     // The format is known, so the reader is told it and told not to guess:
-    // guessing would load every image plugin installed on the machine, the
-    // longest single step of start-up after the toolkit's own libraries.
+    // guessing loads every image plugin installed on the machine (and the
+    // libraries they need) before the first window can be shown.
     QImageReader Reader(Path, Format);
     Reader.setAutoDetectImageFormat(false);
     return Reader.read();
