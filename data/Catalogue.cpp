@@ -1,5 +1,6 @@
 #include "Catalogue.h"
 
+#include "CatalogueAppend.h"
 #include "LineFile.h"
 
 void ReadCatalogue(const std::string& CataloguePath, TStrings& Titles, TTopicFileTable& TopicFiles)
@@ -19,14 +20,7 @@ void ReadCatalogue(const std::string& CataloguePath, TStrings& Titles, TTopicFil
 void AppendCatalogueEntry(const std::string& CataloguePath, const std::string& Title,
                           const std::string& Name)
 {
-    LineFile F;
-    F.OpenAppend(CataloguePath);
-    // A catalogue edited by hand may lack the line end after its last file
-    // name; without one, the new title would join that name.
-    if (!F.AtLineStart())
-        F.WriteLine("");
-    F.WriteLine(Title);
-    F.WriteLine(Name);
-    F.Flush();
-    F.Close();
+    TCatalogueAppend Catalogue;
+    if (Catalogue.Open(CataloguePath, false) == TFileFault::None)
+        Catalogue.Append(Title, Name);
 }

@@ -15,7 +15,7 @@ using TTopicFileTable = std::array<std::string, MaxCatalogueEntries>;
 // reads as an empty one.
 void ReadCatalogue(const std::string& CataloguePath, TStrings& Titles, TTopicFileTable& TopicFiles);
 
-// Adds one entry at the end of an existing catalogue; a missing one is not
-// created and the entry is lost.
+// Adds one entry at the end of an existing catalogue, whole or not at all; a
+// missing one is not created and the entry is lost.
 void AppendCatalogueEntry(const std::string& CataloguePath, const std::string& Title,
                           const std::string& Name);

@@ -1,5 +1,7 @@
 #include "LineFile.h"
 
+#include "AppendPoint.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -15,8 +17,6 @@ constexpr size_t OutputFlushSize = 64 * 1024;
 constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
 constexpr char CtrlZ = 26;
-// How far back from the end of an appended file a Ctrl-Z is cut away.
-constexpr long long CtrlZWindow = 128;
 
 ssize_t ReadSome(int Fd, char* To, size_t Size)
 {
@@ -55,15 +55,6 @@ bool WriteAllAt(int Fd, const char* From, size_t Size, off_t At)
         At += Put;
     }
     return true;
-}
-
-// An LF counts only after a CR: alone it is an ordinary character, and a
-// title written after it would join the last line.
-bool EndsWithLineEnd(const char* Text, long long Length)
-{
-    if (Length >= 1 && Text[Length - 1] == CarriageReturn)
-        return true;
-    return Length >= 2 && Text[Length - 1] == LineFeed && Text[Length - 2] == CarriageReturn;
 }
 
 } // namespace
@@ -130,22 +121,16 @@ bool LineFile::PrepareAppend()
     if (fstat(Fd, &Info) != 0)
         return false;
     const long long Size = Info.st_size;
-    const long long TailSize = std::min(Size, CtrlZWindow + 2);
-    char Tail[CtrlZWindow + 2];
+    const long long TailSize = std::min(Size, AppendTailSize);
+    char Tail[AppendTailSize];
     if (!ReadAllAt(Fd, Tail, static_cast<size_t>(TailSize), static_cast<off_t>(Size - TailSize)))
         return false;
-    const long long WindowStart = TailSize - std::min(Size, CtrlZWindow);
-    const char* Cut = static_cast<const char*>(
-        std::memchr(Tail + WindowStart, CtrlZ, static_cast<size_t>(TailSize - WindowStart)));
-    long long Kept = TailSize;
-    if (Cut) {
-        Kept = Cut - Tail;
-        if (ftruncate(Fd, static_cast<off_t>(Size - TailSize + Kept)) != 0)
-            return false;
-    }
-    WritePos = Size - TailSize + Kept;
-    LineStart = WritePos == 0 || EndsWithLineEnd(Tail, Kept);
-    AfterLoneCarriageReturn = Kept >= 1 && Tail[Kept - 1] == CarriageReturn;
+    const TAppendPoint Point = FindAppendPoint({Tail, static_cast<size_t>(TailSize)}, Size);
+    if (Point.WritePos < Size && ftruncate(Fd, static_cast<off_t>(Point.WritePos)) != 0)
+        return false;
+    WritePos = Point.WritePos;
+    LineStart = Point.LineStart;
+    AfterLoneCarriageReturn = Point.AfterLoneCarriageReturn;
     return true;
 }
 

@@ -4,7 +4,22 @@
 #include "OpenDialog.h"
 
 #include <string>
+#include <vector>
+
+// A chosen file that was left where it was, and why, in the user's words.
+struct TNotImported {
+    std::string Name;
+    std::string Reason;
+};
 
 // Runs the dialog; each chosen file is moved into ProgramDir/Files as
 // addon<N>.jkb (N the smallest free number) and listed in the catalogue.
+// When some were not, one error box afterwards names them and says why.
 void ImportTopics(TOpenDialog& Dialog, const std::string& ProgramDir);
+
+// The import of the chosen files without the dialog and the box. Each file is
+// imported whole or not at all; the ones that were not are returned.
+std::vector<TNotImported> ImportFiles(const std::vector<std::string>& Chosen, const std::string& ProgramDir);
+
+// One line for each file: «Файл не добавлен: <name> — <reason>».
+std::string NotImportedMessage(const std::vector<TNotImported>& Files);

@@ -11,14 +11,50 @@ std::string ExecutablePath();
 // The platform's folder delimiter, which ends ProgramDir.
 constexpr char PathDelim = '/';
 
-// True only for an existing regular file (a folder of that name does not count).
+// Why a change to the file system did not happen, in the terms a user is told.
+enum class TFileFault {
+    None,
+    NotFound,           // no such file
+    FolderMissing,      // the folder it should go into is missing or not a folder
+    NotRegular,         // a folder, a pipe, a device, or a link to none of them
+    ReadDenied,         // the file may not be read
+    WriteDenied,        // the file, or the folder it goes into, may not be written
+    SourceFolderDenied, // the file may not be taken out of its folder
+    Busy,               // another program holds the file locked
+    NoSpace,            // the disk is full, or the file may grow no more
+    Failed,             // anything else
+};
+
+// True only for an existing regular file, a symbolic link followed (a folder of
+// that name does not count).
 bool RegularFileExists(const std::string& Path);
+
+// Whether anything at all bears the name: a file, a folder, a pipe, a device,
+// or a symbolic link, also one that points nowhere.
+bool NameTaken(const std::string& Path);
+
+bool IsSymbolicLink(const std::string& Path);
+
+// Whether this user may write the file, or add names to the folder.
+bool MayWrite(const std::string& Path);
+
+// Whether both names lead to one existing file, symbolic links followed.
+bool SameFile(const std::string& A, const std::string& B);
 
 // Moves a file. Never replaces an existing file or link at the destination.
 // Across file systems the file is copied, flushed to disk and closed before the
 // source is removed; a failed copy leaves no partial destination and the
 // source in place. Returns whether the file now lives at the destination.
 bool MoveFile(const std::string& From, const std::string& To);
+// The same move, telling why it failed.
+TFileFault MoveFileOrSayWhy(const std::string& From, const std::string& To);
+
+// Copies the regular file that From names (a symbolic link followed) to To,
+// which must not exist yet, and flushes the copy to disk. A failed copy leaves
+// nothing at To.
+TFileFault CopyFileOrSayWhy(const std::string& From, const std::string& To);
+
+bool RemoveFile(const std::string& Path);
 
 // A file name as the program's own files store it, made usable as part of a
 // path here: '\' becomes '/', and code page 1251 text that is not already

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
@@ -223,21 +224,49 @@ void WhenModal(std::function<void()> Action)
     Poll->start();
 }
 
+namespace {
+
+void RecordAndClose(QMessageBox& Box, TBoxSeen& Seen)
+{
+    Seen.Title = Box.windowTitle().toStdString();
+    Seen.Text = Box.text().toStdString();
+    Seen.StopIcon = Box.icon() == QMessageBox::Critical;
+    Seen.PlainText = Box.textFormat() == Qt::PlainText;
+    for (QAbstractButton* Button : Box.buttons())
+        Seen.Buttons.push_back(Box.standardButton(Button) == QMessageBox::Ok ? "OK" : Button->text().toStdString());
+    if (QAbstractButton* Ok = Box.button(QMessageBox::Ok))
+        Ok->click();
+}
+
+} // namespace
+
 void CloseNextMessageBox(TBoxSeen& Seen)
 {
     WhenModal([&Seen] {
-        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!Box)
-            return;
-        Seen.Title = Box->windowTitle().toStdString();
-        Seen.Text = Box->text().toStdString();
-        Seen.StopIcon = Box->icon() == QMessageBox::Critical;
-        Seen.PlainText = Box->textFormat() == Qt::PlainText;
-        for (QAbstractButton* Button : Box->buttons())
-            Seen.Buttons.push_back(Box->standardButton(Button) == QMessageBox::Ok ? "OK" : Button->text().toStdString());
-        if (QAbstractButton* Ok = Box->button(QMessageBox::Ok))
-            Ok->click();
+        if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            RecordAndClose(*Box, Seen);
     });
+}
+
+TMessageBoxWatch::TMessageBoxWatch() : Boxes(std::make_shared<std::vector<TBoxSeen>>())
+{
+    auto* Timer = new QTimer;
+    Timer->setInterval(5);
+    QObject::connect(Timer, &QTimer::timeout, [Boxes = Boxes] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!Box || !Box->isVisible() || qobject_cast<QFileDialog*>(Box->parentWidget()))
+            return;
+        RecordAndClose(*Box, Boxes->emplace_back());
+    });
+    Timer->start();
+    Poll = Timer;
+}
+
+TMessageBoxWatch::~TMessageBoxWatch()
+{
+    auto* Timer = static_cast<QTimer*>(Poll);
+    Timer->stop();
+    Timer->deleteLater();
 }
 
 TForm* ActiveModalForm()

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,20 @@ struct TBoxSeen {
 };
 // Waits for the next message box, records it, and presses its OK button.
 void CloseNextMessageBox(TBoxSeen& Seen);
+// While it lives, records every message box of the program that comes up and
+// presses its OK button; the file dialog's own complaints are left to it.
+class TMessageBoxWatch {
+public:
+    TMessageBoxWatch();
+    ~TMessageBoxWatch();
+    TMessageBoxWatch(const TMessageBoxWatch&) = delete;
+    TMessageBoxWatch& operator=(const TMessageBoxWatch&) = delete;
+    const std::vector<TBoxSeen>& Seen() const { return *Boxes; }
+
+private:
+    std::shared_ptr<std::vector<TBoxSeen>> Boxes;
+    void* Poll;
+};
 // The modal form window on the screen right now, or null.
 TForm* ActiveModalForm();
 

@@ -110,6 +110,8 @@ struct TImportCase {
     // What the user types in the dialog's file-name box; empty: Cancel.
     std::string Typed;
     TTree After;
+    // The error box's text afterwards; empty: no box at all.
+    std::string Box = {};
     // Permissions set after the folder is made.
     std::map<std::string, fs::perms> Modes = {};
 };
@@ -148,8 +150,23 @@ protected:
             Shown.Type(Case.Typed);
             EXPECT_EQ(Shown.PressOpen(), "");
         });
+        const FormDriver::TMessageBoxWatch Boxes;
         ImportTopics(Dialog, Program.Root);
         EXPECT_EQ(Program.Snapshot(), Case.After);
+        ExpectBoxes(Boxes, Case.Box);
+    }
+
+    static void ExpectBoxes(const FormDriver::TMessageBoxWatch& Boxes, const std::string& Text)
+    {
+        if (Text.empty()) {
+            EXPECT_TRUE(Boxes.Seen().empty()) << Boxes.Seen().front().Text;
+            return;
+        }
+        ASSERT_EQ(Boxes.Seen().size(), 1u);
+        EXPECT_EQ(Boxes.Seen()[0].Title, "*** Vorvik ***");
+        EXPECT_EQ(Boxes.Seen()[0].Text, Text);
+        EXPECT_TRUE(Boxes.Seen()[0].StopIcon);
+        EXPECT_EQ(Boxes.Seen()[0].Buttons, std::vector<std::string>{"OK"});
     }
 
     TForm Owner;
@@ -201,11 +218,17 @@ TEST_F(TopicImportTest, MovesEachChosenFileToTheSmallestFreeNumberAndListsIt)
               {{"Files/addon0.jkb", "first\r\nsecond\r\nlast line of it\r\n"},
                {"Files/addon1.jkb", "only line\r\n"},
                {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"ine of it", "addon0.jkb"}, {"", "addon1.jkb"}})}})},
-        // The folder does not count as taken, so the move fails, for both files.
+        // A name taken by anything is taken: the folder keeps its name and the
+        // files take the next free numbers.
         {"a folder named addon0.jkb", With(Start, {{"Files/addon0.jkb", Folder}}), "\"a.jkb\" \"b.jkb\"",
-         With(Start, {{"Files/addon0.jkb", Folder}})},
+         With(Without(Start, {"Downloads/a.jkb", "Downloads/b.jkb"}),
+              {{"Files/addon0.jkb", Folder},
+               {"Files/addon1.jkb", Topic("Про тёщу ")},
+               {"Files/addon2.jkb", Topic("Армия")},
+               {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Про тёщу ", "addon1.jkb"}, {"Армия", "addon2.jkb"}})}})},
         {"no Files folder", Without(Start, {"Files", "Files/old.jkb"}), "\"a.jkb\" \"b.jkb\"",
-         Without(Start, {"Files", "Files/old.jkb"})},
+         Without(Start, {"Files", "Files/old.jkb"}),
+         "Файл не добавлен: a.jkb — нет папки Files.\nФайл не добавлен: b.jkb — нет папки Files."},
         {"a missing catalogue is created", Without(Start, {"Appendix.lst"}), "a.jkb",
          With(Without(Start, {"Downloads/a.jkb"}),
               {{"Files/addon0.jkb", Topic("Про тёщу ")}, {"Appendix.lst", Entries({{"Про тёщу ", "addon0.jkb"}})}})},
@@ -246,10 +269,10 @@ TEST_F(TopicImportTest, FilesThatPermissionsGuard)
         {"an unreadable file", Start, "a.jkb",
          With(Without(Start, {"Downloads/a.jkb"}),
               {{"Files/addon0.jkb", Unreadable}, {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"", "addon0.jkb"}})}}),
-         {{"Downloads/a.jkb", fs::perms::none}}},
-        // Without an entry the file would vanish from the user's sight: it goes back.
+         "", {{"Downloads/a.jkb", fs::perms::none}}},
+        // Without an entry the file would vanish from the user's sight: it stays.
         {"a catalogue that cannot be written", Start, "a.jkb", Start,
-         {{"Appendix.lst", fs::perms::owner_read}}},
+         "Файл не добавлен: a.jkb — нет прав на запись в файл Appendix.lst.", {{"Appendix.lst", fs::perms::owner_read}}},
     };
     for (const TImportCase& Case : Cases)
         Run(Case);
@@ -275,4 +298,28 @@ TEST_F(TopicImportTest, FilesClickedInTheDialogAreImported)
                                                       {"Appendix.lst", Entries({{"Старые", "old.jkb"},
                                                                                 {"Про тёщу ", "addon0.jkb"},
                                                                                 {"Армия", "addon1.jkb"}})}}));
+}
+
+TEST_F(TopicImportTest, FilesLeftWhereTheyWereAreNamedInOneBoxWithTheReason)
+{
+    TProgramFolder Program(With(Collection(), {{"Downloads/a.jkb", Topic("Армия")}}));
+    // Links to the program's own files, which must not vanish into Files.
+    fs::create_symlink("../Appendix.lst", Program.Root + "Downloads/list.jkb");
+    fs::create_symlink(fs::read_symlink("/proc/self/exe"), Program.Root + "Downloads/self.jkb");
+    TOpenDialog Dialog(Owner);
+    SetUpDialog(Dialog, Program);
+    InNextFileDialog([](TFileDialogHandle& Shown) {
+        Shown.Click({"list.jkb", "a.jkb", "self.jkb"});
+        EXPECT_EQ(Shown.PressOpen(), "");
+    });
+    const FormDriver::TMessageBoxWatch Boxes;
+    ImportTopics(Dialog, Program.Root);
+
+    ExpectBoxes(Boxes, "Файл не добавлен: list.jkb — это файл самой программы.\n"
+                       "Файл не добавлен: self.jkb — это файл самой программы.");
+    EXPECT_EQ(TempFolder::Read(Program.Root + "Files/addon0.jkb"), Topic("Армия"));
+    EXPECT_EQ(TempFolder::Read(Program.Root + "Appendix.lst"), Entries({{"Старые", "old.jkb"}, {"Армия", "addon0.jkb"}}));
+    EXPECT_TRUE(fs::is_symlink(Program.Root + "Downloads/list.jkb"));
+    EXPECT_TRUE(fs::is_symlink(Program.Root + "Downloads/self.jkb"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Program.Root + "Files/addon1.jkb")));
 }

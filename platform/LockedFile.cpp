@@ -1,0 +1,128 @@
+#include "LockedFile.h"
+
+#include "SystemFault.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// O_NONBLOCK: a pipe in the file's place must not hang the program.
+constexpr int OpenFlags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+// Refused for want of permission: whether the file could at least be read
+// tells the user which of the two is missing.
+TFileFault FaultOfRefusedOpen(const std::string& Path)
+{
+    const int Probe = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (Probe < 0)
+        return TFileFault::ReadDenied;
+    close(Probe);
+    return TFileFault::WriteDenied;
+}
+
+} // namespace
+
+TFileFault TLockedFile::OpenExisting(const std::string& Path)
+{
+    Fd = open(Path.c_str(), OpenFlags);
+    if (Fd >= 0)
+        return TFileFault::None;
+    if (errno == EACCES || errno == EPERM)
+        return FaultOfRefusedOpen(Path);
+    return FaultOfError(errno);
+}
+
+TFileFault TLockedFile::Open(const std::string& Path, bool CreateMissing)
+{
+    Close();
+    if (Path.find('\0') != std::string::npos)
+        return TFileFault::NotFound;
+    TFileFault Fault = OpenExisting(Path);
+    if (Fault == TFileFault::NotFound && CreateMissing) {
+        Fd = open(Path.c_str(), OpenFlags | O_CREAT | O_EXCL, 0666);
+        Fault = Fd >= 0 ? TFileFault::None : FaultOfError(errno);
+        WasCreated = Fd >= 0;
+    }
+    if (Fault != TFileFault::None)
+        return Fault;
+    FilePath = Path;
+    struct stat Info {};
+    if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode))
+        Fault = TFileFault::NotRegular;
+    else if (flock(Fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        Fault = TFileFault::Busy;
+    if (Fault != TFileFault::None && WasCreated)
+        Remove();
+    else if (Fault != TFileFault::None)
+        Close();
+    return Fault;
+}
+
+long long TLockedFile::Size() const
+{
+    struct stat Info {};
+    return Fd >= 0 && fstat(Fd, &Info) == 0 ? static_cast<long long>(Info.st_size) : 0;
+}
+
+TFileFault TLockedFile::ReadAt(char* To, size_t Count, long long At) const
+{
+    while (Count > 0) {
+        const ssize_t Got = pread(Fd, To, Count, static_cast<off_t>(At));
+        if (Got < 0 && errno == EINTR)
+            continue;
+        if (Got < 0)
+            return errno == EBADF ? TFileFault::ReadDenied : FaultOfError(errno);
+        if (Got == 0)
+            return TFileFault::Failed;
+        To += Got;
+        Count -= static_cast<size_t>(Got);
+        At += Got;
+    }
+    return TFileFault::None;
+}
+
+TFileFault TLockedFile::WriteAt(const char* From, size_t Count, long long At)
+{
+    while (Count > 0) {
+        const ssize_t Put = pwrite(Fd, From, Count, static_cast<off_t>(At));
+        if (Put < 0 && errno == EINTR)
+            continue;
+        if (Put < 0)
+            return FaultOfError(errno);
+        if (Put == 0)
+            return TFileFault::NoSpace;
+        From += Put;
+        Count -= static_cast<size_t>(Put);
+        At += Put;
+    }
+    return TFileFault::None;
+}
+
+TFileFault TLockedFile::Truncate(long long NewSize)
+{
+    return ftruncate(Fd, static_cast<off_t>(NewSize)) == 0 ? TFileFault::None : FaultOfError(errno);
+}
+
+TFileFault TLockedFile::Sync()
+{
+    return fsync(Fd) == 0 ? TFileFault::None : FaultOfError(errno);
+}
+
+void TLockedFile::Remove()
+{
+    if (Fd >= 0)
+        unlink(FilePath.c_str());
+    Close();
+}
+
+void TLockedFile::Close()
+{
+    if (Fd >= 0)
+        close(Fd);
+    Fd = -1;
+    FilePath.clear();
+    WasCreated = false;
+}
