@@ -1,0 +1,386 @@
+// The import under faults: every file's bytes before and after, and what the
+// user is told. The import runs in a child process, as an ordinary user when
+// the tests run as root, so that permissions bind as they do for a user; a
+// full disk is a small memory file system mounted for the row.
+
+#include "TopicImport.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <grp.h>
+#include <map>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The whole program folder: relative path -> the file's bytes, or one of the
+// markers below.
+using TTree = std::map<std::string, std::string>;
+const std::string Folder = "<folder>";
+const std::string Pipe = "<pipe>";
+const std::string LinkTo = "<link>"; // followed by where the link points
+
+// Who the import runs as when the tests run as root.
+constexpr uid_t UserId = 65534;
+constexpr gid_t GroupId = 65534;
+// Fills the memory file system of a row; never part of what is compared.
+const std::string Filler = "filler";
+
+std::string Topic(const std::string& Title)
+{
+    return "Сборник\r\nNAME: " + Title + "\r\nHEADER\r\nLAST PAGE=1\r\n}\r\n";
+}
+
+std::string Entries(std::initializer_list<std::pair<std::string, std::string>> TitleAndName)
+{
+    std::string Bytes;
+    for (const auto& [Title, Name] : TitleAndName)
+        Bytes += Title + "\r\n" + Name + "\r\n";
+    return Bytes;
+}
+
+// A catalogue whose last 4 KiB page has only a few bytes left, so that the
+// next entry needs a page that a full file system does not have: the first
+// bytes of the entry land, the rest does not.
+std::string CatalogueAlmostAPage()
+{
+    const std::string Tail = "\r\nold.jkb\r\n";
+    return "Старые" + std::string(4090 - Tail.size() - std::string("Старые").size(), '.') + Tail;
+}
+
+TTree Collection(const std::string& Catalogue = Entries({{"Старые", "old.jkb"}}))
+{
+    return {{"Appendix.lst", Catalogue},
+            {"Files", Folder},
+            {"Files/old.jkb", Topic("Старые")},
+            {"Downloads", Folder},
+            {"Downloads/a.jkb", Topic("Армия")}};
+}
+
+TTree With(TTree Tree, const TTree& Changes)
+{
+    for (const auto& [Path, Content] : Changes)
+        Tree[Path] = Content;
+    return Tree;
+}
+
+TTree Without(TTree Tree, std::initializer_list<std::string> Paths)
+{
+    for (const std::string& Path : Paths)
+        Tree.erase(Path);
+    return Tree;
+}
+
+// Which folder of the row is a full file system of its own.
+enum class TFull { Nothing, ProgramFolder, FilesFolder };
+
+struct TFaultCase {
+    const char* Name;
+    TTree Before;
+    // Paths relative to the program folder, or absolute.
+    std::vector<std::string> Chosen;
+    TTree After;
+    // The error box's text; empty: none.
+    std::string Told = {};
+    std::map<std::string, fs::perms> Modes = {};
+    bool CatalogueLocked = false;
+    TFull Full = TFull::Nothing;
+    // The largest file the import may write (0: no limit): the kernel stops a
+    // write at it as it stops one on a full disk.
+    long long FileSizeLimit = 0;
+};
+
+std::string Tell(const std::string& Name, const std::string& Reason)
+{
+    return "Файл не добавлен: " + Name + " — " + Reason;
+}
+
+bool MountFull(const std::string& Path)
+{
+    const std::string Options = "size=64k,mode=0755,uid=" + std::to_string(UserId) + ",gid=" + std::to_string(GroupId);
+    return mount("tmpfs", Path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, Options.c_str()) == 0;
+}
+
+// Until the file system takes no more, so the next page it is asked for is refused.
+void FillUp(const std::string& Folder)
+{
+    const int Fd = open((Folder + "/" + Filler).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const std::string Page(4096, 'f');
+    while (Fd >= 0 && write(Fd, Page.data(), Page.size()) > 0) {
+    }
+    close(Fd);
+}
+
+class TProgramFolder {
+public:
+    TProgramFolder(const TFaultCase& Case, bool& Mounted) : Place("/tmp"), Root(Place.Root() + "/Program/")
+    {
+        fs::create_directory(Root);
+        MountAt = Case.Full == TFull::ProgramFolder ? Root : Case.Full == TFull::FilesFolder ? Root + "Files" : "";
+        if (MountAt == Root)
+            Mounted = MountFull(Root);
+        for (const auto& [Path, Content] : Case.Before) {
+            Make(Root + Path, Content);
+            if (Root + Path == MountAt)
+                Mounted = MountFull(MountAt);
+        }
+        if (!MountAt.empty())
+            FillUp(MountAt);
+        if (geteuid() == 0)
+            GiveToUser(Place.Root());
+        for (const auto& [Path, Mode] : Case.Modes)
+            fs::permissions(Root + Path, Mode);
+        Modes = Case.Modes;
+    }
+    ~TProgramFolder()
+    {
+        std::error_code Ignored;
+        for (const auto& [Path, Mode] : Modes)
+            fs::permissions(Root + Path, fs::perms::owner_all, fs::perm_options::add, Ignored);
+        if (!MountAt.empty())
+            umount2(MountAt.c_str(), MNT_DETACH);
+    }
+
+    TTree Snapshot() const
+    {
+        TTree Tree;
+        for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(Root)) {
+            const std::string Path = Entry.path().lexically_relative(Root).generic_string();
+            if (Path == Filler || Path == "Files/" + Filler)
+                continue;
+            const fs::file_status Status = Entry.symlink_status();
+            if (fs::is_symlink(Status))
+                Tree[Path] = LinkTo + fs::read_symlink(Entry.path()).string();
+            else if (fs::is_directory(Status))
+                Tree[Path] = Folder;
+            else if (fs::is_fifo(Status))
+                Tree[Path] = Pipe;
+            else
+                Tree[Path] = ReadAnyway(Entry.path());
+        }
+        return Tree;
+    }
+
+private:
+    // A file that its owner may not read is still compared, also when the
+    // tests do not run as root.
+    static std::string ReadAnyway(const fs::path& Path)
+    {
+        const fs::perms Was = fs::status(Path).permissions();
+        if ((Was & fs::perms::owner_read) == fs::perms::none && geteuid() != 0) {
+            fs::permissions(Path, fs::perms::owner_read, fs::perm_options::add);
+            const std::string Bytes = TempFolder::Read(Path);
+            fs::permissions(Path, Was);
+            return Bytes;
+        }
+        return TempFolder::Read(Path);
+    }
+
+    static void Make(const std::string& Path, const std::string& Content)
+    {
+        if (Content == Folder)
+            fs::create_directory(Path);
+        else if (Content == Pipe)
+            mkfifo(Path.c_str(), 0644);
+        else if (Content.starts_with(LinkTo))
+            fs::create_symlink(Content.substr(LinkTo.size()), Path);
+        else
+            std::ofstream(Path, std::ios::binary) << Content;
+    }
+
+    static void GiveToUser(const std::string& Top)
+    {
+        lchown(Top.c_str(), UserId, GroupId);
+        for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(Top))
+            lchown(Entry.path().c_str(), UserId, GroupId);
+    }
+
+    TempFolder Place;
+    std::string MountAt;
+    std::map<std::string, fs::perms> Modes;
+
+public:
+    // ProgramDir, ending with '/'.
+    const std::string Root;
+};
+
+// Becomes the ordinary user, when root, keeping the right to read its own
+// /proc entry (and so to know its executable).
+void BecomeUser()
+{
+    if (geteuid() != 0)
+        return;
+    if (setgroups(0, nullptr) != 0 || setgid(GroupId) != 0 || setuid(UserId) != 0)
+        _exit(3);
+    prctl(PR_SET_DUMPABLE, 1);
+}
+
+// The import in a child process; returns what the user is told. A pipe that
+// the import opened for reading would hang it: the alarm ends it then.
+std::string ImportInChild(const TFaultCase& Case, const std::string& Root)
+{
+    std::vector<std::string> Chosen;
+    for (const std::string& Path : Case.Chosen)
+        Chosen.push_back(Path.starts_with("/") ? Path : Root + Path);
+    int Channel[2];
+    if (pipe(Channel) != 0)
+        return "no pipe";
+    const pid_t Child = fork();
+    if (Child == 0) {
+        close(Channel[0]);
+        alarm(10);
+        BecomeUser();
+        if (Case.FileSizeLimit > 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit Limit{static_cast<rlim_t>(Case.FileSizeLimit), static_cast<rlim_t>(Case.FileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &Limit);
+        }
+        const std::string Told = NotImportedMessage(ImportFiles(Chosen, Root));
+        const bool Sent = write(Channel[1], Told.data(), Told.size()) == static_cast<ssize_t>(Told.size());
+        _exit(Sent ? 0 : 4);
+    }
+    close(Channel[1]);
+    std::string Told;
+    char Buffer[4096];
+    for (ssize_t Got; (Got = read(Channel[0], Buffer, sizeof Buffer)) > 0;)
+        Told.append(Buffer, static_cast<size_t>(Got));
+    close(Channel[0]);
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "the import ended with status " << Status;
+    return Told;
+}
+
+// Another program's lock on the catalogue, held while the row runs.
+class TCatalogueLock {
+public:
+    TCatalogueLock(const std::string& Path, bool Wanted)
+        : Fd(Wanted ? open(Path.c_str(), O_RDONLY | O_CLOEXEC) : -1)
+    {
+        if (Fd >= 0)
+            flock(Fd, LOCK_EX);
+    }
+    ~TCatalogueLock()
+    {
+        if (Fd >= 0)
+            close(Fd);
+    }
+
+private:
+    int Fd;
+};
+
+// Returns false when the row needs a file system that could not be mounted.
+bool RunCase(const TFaultCase& Case)
+{
+    SCOPED_TRACE(Case.Name);
+    bool Mounted = false;
+    const TProgramFolder Program(Case, Mounted);
+    if (Case.Full != TFull::Nothing && !Mounted)
+        return false;
+    EXPECT_EQ(Program.Snapshot(), Case.Before) << "the row's folder was not made as written";
+    const TCatalogueLock Lock(Program.Root + "Appendix.lst", Case.CatalogueLocked);
+    EXPECT_EQ(ImportInChild(Case, Program.Root), Case.Told);
+    EXPECT_EQ(Program.Snapshot(), Case.After);
+    return true;
+}
+
+} // namespace
+
+TEST(TopicImportFaults, EachFileComesInWholeOrStaysWhereItWas)
+{
+    const TTree Start = Collection();
+    const TTree Imported = With(Without(Start, {"Downloads/a.jkb"}),
+                                {{"Files/addon0.jkb", Topic("Армия")},
+                                 {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon0.jkb"}})}});
+    const TTree AddonOneTaken = With(Without(Start, {"Downloads/a.jkb"}),
+                                     {{"Files/addon1.jkb", Topic("Армия")},
+                                      {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon1.jkb"}})}});
+    const TTree Linked = With(Start, {{"Downloads/link.jkb", LinkTo + "../Elsewhere/real.jkb"},
+                                      {"Elsewhere", Folder},
+                                      {"Elsewhere/real.jkb", Topic("Про тёщу")}});
+    const TTree Mixed = With(Start, {{"Downloads/b.jkb", Topic("Врачи")}, {"Downloads/pipe.jkb", Pipe}});
+    const TTree NearlyFull = Collection(CatalogueAlmostAPage());
+    const auto ReadOnly = fs::perms::owner_read | fs::perms::owner_exec;
+
+    const TFaultCase Cases[] = {
+        {.Name = "catalogue locked by another program", .Before = Start, .Chosen = {"Downloads/a.jkb"},
+         .After = Start, .Told = Tell("a.jkb", "файл Appendix.lst занят другой программой"), .CatalogueLocked = true},
+        {.Name = "catalogue that may be written but not read", .Before = Start, .Chosen = {"Downloads/a.jkb"},
+         .After = Start, .Told = Tell("a.jkb", "файл Appendix.lst не читается"),
+         .Modes = {{"Appendix.lst", fs::perms::owner_write}}},
+        // The file is moved in before the entry fails half way: the entry's
+        // first bytes are cut away again and the file goes back.
+        {.Name = "catalogue on a full file system", .Before = NearlyFull, .Chosen = {"Downloads/a.jkb"},
+         .After = NearlyFull, .Told = Tell("a.jkb", "нет места на диске"), .Full = TFull::ProgramFolder},
+        {.Name = "catalogue that may grow no more", .Before = NearlyFull, .Chosen = {"Downloads/a.jkb"},
+         .After = NearlyFull, .Told = Tell("a.jkb", "нет места на диске"),
+         .FileSizeLimit = static_cast<long long>(CatalogueAlmostAPage().size()) + 6},
+        {.Name = "Files on a full file system", .Before = Start, .Chosen = {"Downloads/a.jkb"}, .After = Start,
+         .Told = Tell("a.jkb", "нет места на диске"), .Full = TFull::FilesFolder},
+        {.Name = "a folder at addon0", .Before = With(Start, {{"Files/addon0.jkb", Folder}}),
+         .Chosen = {"Downloads/a.jkb"}, .After = With(AddonOneTaken, {{"Files/addon0.jkb", Folder}})},
+        {.Name = "a pipe at addon0", .Before = With(Start, {{"Files/addon0.jkb", Pipe}}),
+         .Chosen = {"Downloads/a.jkb"}, .After = With(AddonOneTaken, {{"Files/addon0.jkb", Pipe}})},
+        {.Name = "a dangling link at addon0", .Before = With(Start, {{"Files/addon0.jkb", LinkTo + "gone.jkb"}}),
+         .Chosen = {"Downloads/a.jkb"}, .After = With(AddonOneTaken, {{"Files/addon0.jkb", LinkTo + "gone.jkb"}})},
+        {.Name = "a chosen pipe", .Before = With(Start, {{"Downloads/pipe.jkb", Pipe}}),
+         .Chosen = {"Downloads/pipe.jkb"}, .After = With(Start, {{"Downloads/pipe.jkb", Pipe}}),
+         .Told = Tell("pipe.jkb", "это не обычный файл")},
+        {.Name = "a chosen device", .Before = Start, .Chosen = {"/dev/null"}, .After = Start,
+         .Told = Tell("null", "это не обычный файл")},
+        {.Name = "a chosen folder", .Before = With(Start, {{"Downloads/dir.jkb", Folder}}),
+         .Chosen = {"Downloads/dir.jkb"}, .After = With(Start, {{"Downloads/dir.jkb", Folder}}),
+         .Told = Tell("dir.jkb", "это не обычный файл")},
+        {.Name = "a chosen link that points nowhere", .Before = With(Start, {{"Downloads/gone.jkb", LinkTo + "x.jkb"}}),
+         .Chosen = {"Downloads/gone.jkb"}, .After = With(Start, {{"Downloads/gone.jkb", LinkTo + "x.jkb"}}),
+         .Told = Tell("gone.jkb", "это не обычный файл")},
+        // The link stays as it was; Files gets the file it points to.
+        {.Name = "a chosen relative link", .Before = Linked, .Chosen = {"Downloads/link.jkb"},
+         .After = With(Linked, {{"Files/addon0.jkb", Topic("Про тёщу")},
+                                {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Про тёщу", "addon0.jkb"}})}})},
+        {.Name = "the program's own catalogue", .Before = Start, .Chosen = {"Appendix.lst"}, .After = Start,
+         .Told = Tell("Appendix.lst", "это файл самой программы")},
+        {.Name = "a file already in Files", .Before = Start, .Chosen = {"Files/old.jkb"},
+         .After = With(Without(Start, {"Files/old.jkb"}),
+                       {{"Files/addon0.jkb", Topic("Старые")},
+                        {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Старые", "addon0.jkb"}})}})},
+        {.Name = "a read-only program folder", .Before = Start, .Chosen = {"Downloads/a.jkb"}, .After = Start,
+         .Told = Tell("a.jkb", "нет прав на запись в папку программы"),
+         .Modes = {{"Appendix.lst", fs::perms::owner_read}, {"Files", ReadOnly}, {"", ReadOnly}}},
+        {.Name = "a read-only Files folder", .Before = Start, .Chosen = {"Downloads/a.jkb"}, .After = Start,
+         .Told = Tell("a.jkb", "нет прав на запись в папку Files"), .Modes = {{"Files", ReadOnly}}},
+        {.Name = "a read-only source folder", .Before = Start, .Chosen = {"Downloads/a.jkb"}, .After = Start,
+         .Told = Tell("a.jkb", "нет прав на запись в папку, где лежит файл"), .Modes = {{"Downloads", ReadOnly}}},
+        // Each file on its own: the one that cannot come in takes no number.
+        {.Name = "a pipe between two files", .Before = Mixed,
+         .Chosen = {"Downloads/a.jkb", "Downloads/pipe.jkb", "Downloads/b.jkb"},
+         .After = With(Without(Mixed, {"Downloads/a.jkb", "Downloads/b.jkb"}),
+                       {{"Files/addon0.jkb", Topic("Армия")},
+                        {"Files/addon1.jkb", Topic("Врачи")},
+                        {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon0.jkb"}, {"Врачи", "addon1.jkb"}})}}),
+         .Told = Tell("pipe.jkb", "это не обычный файл")},
+        {.Name = "no fault", .Before = Start, .Chosen = {"Downloads/a.jkb"}, .After = Imported},
+    };
+    std::vector<std::string> NotMounted;
+    for (const TFaultCase& Case : Cases)
+        if (!RunCase(Case))
+            NotMounted.push_back(Case.Name);
+    if (!NotMounted.empty())
+        GTEST_SKIP() << NotMounted.size() << " rows need a memory file system that may not be mounted here, the first: "
+                     << NotMounted.front();
+}
