@@ -115,12 +115,14 @@ bool MountFull(const std::string& Path)
     return mount("tmpfs", Path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, Options.c_str()) == 0;
 }
 
-// Until the file system takes no more, so the next page it is asked for is refused.
+// Until the file system takes no more, so the next page it is asked for is
+// refused. Never more than the small file system holds: a real disk is not
+// to be filled by mistake.
 void FillUp(const std::string& Folder)
 {
     const int Fd = open((Folder + "/" + Filler).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     const std::string Page(4096, 'f');
-    while (Fd >= 0 && write(Fd, Page.data(), Page.size()) > 0) {
+    for (int Pages = 0; Fd >= 0 && Pages < 16 && write(Fd, Page.data(), Page.size()) > 0; ++Pages) {
     }
     close(Fd);
 }
@@ -131,6 +133,7 @@ public:
     {
         fs::create_directory(Root);
         MountAt = Case.Full == TFull::ProgramFolder ? Root : Case.Full == TFull::FilesFolder ? Root + "Files" : "";
+        Mounted = false;
         if (MountAt == Root)
             Mounted = MountFull(Root);
         for (const auto& [Path, Content] : Case.Before) {
@@ -138,7 +141,7 @@ public:
             if (Root + Path == MountAt)
                 Mounted = MountFull(MountAt);
         }
-        if (!MountAt.empty())
+        if (Mounted)
             FillUp(MountAt);
         if (geteuid() == 0)
             GiveToUser(Place.Root());
