@@ -318,6 +318,7 @@ TEST(TopicImportFaults, EachFileComesInWholeOrStaysWhereItWas)
                                       {"Elsewhere/real.jkb", Topic("Про тёщу")}});
     const TTree Mixed = With(Start, {{"Downloads/b.jkb", Topic("Врачи")}, {"Downloads/pipe.jkb", Pipe}});
     const TTree NearlyFull = Collection(CatalogueAlmostAPage());
+    const TTree WithCtrlZ = Collection(Entries({{"Старые", "old.jkb"}}) + "\x1A old end");
     const auto ReadOnly = fs::perms::owner_read | fs::perms::owner_exec;
 
     const TFaultCase Cases[] = {
@@ -333,6 +334,11 @@ TEST(TopicImportFaults, EachFileComesInWholeOrStaysWhereItWas)
         {.Name = "catalogue that may grow no more", .Before = NearlyFull, .Chosen = {"Downloads/a.jkb"},
          .After = NearlyFull, .Told = Tell("a.jkb", "нет места на диске"),
          .FileSizeLimit = static_cast<long long>(CatalogueAlmostAPage().size()) + 6},
+        // The entry goes where the Ctrl-Z stands: undone, the Ctrl-Z and what
+        // followed it are back.
+        {.Name = "catalogue ending in a Ctrl-Z that may grow no more", .Before = WithCtrlZ, .Chosen = {"Downloads/a.jkb"},
+         .After = WithCtrlZ, .Told = Tell("a.jkb", "нет места на диске"),
+         .FileSizeLimit = static_cast<long long>(WithCtrlZ.at("Appendix.lst").size()) + 2},
         {.Name = "Files on a full file system", .Before = Start, .Chosen = {"Downloads/a.jkb"}, .After = Start,
          .Told = Tell("a.jkb", "нет места на диске"), .Full = TFull::FilesFolder},
         {.Name = "a folder at addon0", .Before = With(Start, {{"Files/addon0.jkb", Folder}}),
@@ -367,6 +373,10 @@ TEST(TopicImportFaults, EachFileComesInWholeOrStaysWhereItWas)
          .Modes = {{"Appendix.lst", fs::perms::owner_read}, {"Files", ReadOnly}, {"", ReadOnly}}},
         {.Name = "a read-only Files folder", .Before = Start, .Chosen = {"Downloads/a.jkb"}, .After = Start,
          .Told = Tell("a.jkb", "нет прав на запись в папку Files"), .Modes = {{"Files", ReadOnly}}},
+        // The catalogue that the import made for the entry goes again.
+        {.Name = "no catalogue, and a file that cannot leave its folder", .Before = Without(Start, {"Appendix.lst"}),
+         .Chosen = {"Downloads/a.jkb"}, .After = Without(Start, {"Appendix.lst"}),
+         .Told = Tell("a.jkb", "нет прав на запись в папку, где лежит файл"), .Modes = {{"Downloads", ReadOnly}}},
         {.Name = "a read-only source folder", .Before = Start, .Chosen = {"Downloads/a.jkb"}, .After = Start,
          .Told = Tell("a.jkb", "нет прав на запись в папку, где лежит файл"), .Modes = {{"Downloads", ReadOnly}}},
         // Each file on its own: the one that cannot come in takes no number.
@@ -386,4 +396,23 @@ TEST(TopicImportFaults, EachFileComesInWholeOrStaysWhereItWas)
     if (!NotMounted.empty())
         GTEST_SKIP() << NotMounted.size() << " rows need a memory file system that may not be mounted here, the first: "
                      << NotMounted.front();
+}
+
+TEST(TopicImportFaults, OnceTheFaultIsMendedTheNextImportWorks)
+{
+    const TFaultCase Case{.Name = "mended", .Before = Collection(), .Chosen = {}, .After = {}};
+    bool Mounted = false;
+    const TProgramFolder Program(Case, Mounted);
+    const std::vector<std::string> Chosen = {Program.Root + "Downloads/a.jkb"};
+    {
+        const TCatalogueLock Lock(Program.Root + "Appendix.lst", true);
+        const std::vector<TNotImported> Left = ImportFiles(Chosen, Program.Root);
+        ASSERT_EQ(Left.size(), 1u);
+        EXPECT_EQ(Left[0].Reason, "файл Appendix.lst занят другой программой");
+    }
+    EXPECT_TRUE(ImportFiles(Chosen, Program.Root).empty());
+    EXPECT_EQ(Program.Snapshot(),
+              With(Without(Collection(), {"Downloads/a.jkb"}),
+                   {{"Files/addon0.jkb", Topic("Армия")},
+                    {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon0.jkb"}})}}));
 }
