@@ -74,7 +74,7 @@ TFileFault TLockedFile::ReadAt(char* To, size_t Count, long long At) const
         if (Got < 0 && errno == EINTR)
             continue;
         if (Got < 0)
-            return errno == EBADF ? TFileFault::ReadDenied : FaultOfError(errno);
+            return FaultOfError(errno);
         if (Got == 0)
             return TFileFault::Failed;
         To += Got;
