@@ -1,5 +1,6 @@
 // The first-page and last-page buttons: a cyan arrow with a black outline and a grey drop shadow.
 
+#include "Canvas.h"
 #include "Keyed.h"
 #include "Pictures.h"
 
@@ -21,9 +22,9 @@ QPolygonF ArrowShape(bool PointsLeft)
 
 } // namespace
 
-QImage DrawArrowPicture(bool PointsLeft)
+QImage DrawArrowPicture(bool PointsLeft, int Scale)
 {
-    QImage Layer(36, 36, QImage::Format_ARGB32);
+    QImage Layer = NewCanvas(36, 36, Scale, QImage::Format_ARGB32);
     Layer.fill(Qt::transparent);
     QPainter Painter(&Layer);
     Painter.setRenderHint(QPainter::Antialiasing);

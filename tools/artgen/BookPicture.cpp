@@ -49,25 +49,25 @@ QPainterPath PageInside(const QPainterPath& Page, bool Right)
     return Page.intersected(QTransform::fromTranslate(Right ? -1 : 1, -1).map(Page));
 }
 
-Rgb LeatherShader(int X, int Y)
+Rgb LeatherShader(double X, double Y)
 {
     const double Grain = 7 * Fbm(X / 2.2, Y / 2.2, 2, 61) + 7 * Fbm(X / 28.0, Y / 28.0, 3, 67);
     const double Light = 1.08 - 0.16 * (X + Y) / double(Width + Height);
     return Lift(Leather * Light, Grain);
 }
 
-Rgb PaperShader(int X, int Y)
+Rgb PaperShader(double X, double Y)
 {
     const double D = std::fabs(X + 0.5 - Gutter);
     const double Outer = X < Gutter ? X - 31 : 501 - X;
     const double Shade = 0.40 * std::exp(-D / 5.0) + 0.11 * std::exp(-D / 15.0) + 0.08 * std::exp(-Outer / 4.0);
     const double Light = 1.0 - Shade + 0.02 * (1.0 - Y / double(Height));
     const double Mottle = 3.0 * Fbm(X / 55.0, Y / 55.0, 3, 71);
-    const double Fibre = 1.6 * (Hash01(X, Y, 73) - 0.5) + 1.4 * GradientNoise(X / 1.3, Y / 7.0, 79);
+    const double Fibre = 1.6 * (Hash01(Cell(X), Cell(Y), 73) - 0.5) + 1.4 * GradientNoise(X / 1.3, Y / 7.0, 79);
     return Lift(Paper * Light, Mottle + Fibre);
 }
 
-Rgb EdgeShader(int Layer, int X, int Y)
+Rgb EdgeShader(int Layer, double X, double Y)
 {
     const double Depth = 1.0 - 0.025 * Layer;
     return Lift(PageEdge * Depth, 3 * GradientNoise(X / 9.0, Y / 1.2, 83 + Layer));
@@ -75,16 +75,17 @@ Rgb EdgeShader(int Layer, int X, int Y)
 
 void PaintMarble(QImage& Canvas)
 {
-    for (int Y = 0; Y < Height; ++Y)
-        for (int X = 0; X < Width; ++X)
-            Canvas.setPixel(X, Y, ToQRgb(MarbleAt(X, Y)));
+    const int S = ScaleOf(Canvas);
+    for (int Y = 0; Y < Canvas.height(); ++Y)
+        for (int X = 0; X < Canvas.width(); ++X)
+            Canvas.setPixel(X, Y, ToQRgb(MarbleAt(double(X) / S, double(Y) / S, 1.0 / S)));
 }
 
 void PaintShadow(QImage& Canvas, const QPainterPath& Path, QPointF Offset, int Blur, double Factor,
                  const QRect& Clip = QRect())
 {
     const QPainterPath Cast = QTransform::fromTranslate(Offset.x(), Offset.y()).map(Path);
-    QImage Mask = Blurred(CoverageMask(Canvas.size(), Cast), Blur);
+    QImage Mask = Blurred(CoverageMask(Canvas, Cast), Blur);
     if (Clip.isValid())
         Mask = Clipped(Mask, Clip);
     ShadeMasked(Canvas, Mask, Factor);
@@ -104,7 +105,7 @@ void PaintCover(QImage& Canvas)
     // The front of the lower board, seen a little from below.
     QPainterPath Board;
     Board.addRect(QRectF(9, 396, 515, 4));
-    PaintPath(Canvas, Board.intersected(Cover), [](int X, int Y) { return LeatherShader(X, Y) * 1.25; });
+    PaintPath(Canvas, Board.intersected(Cover), [](double X, double Y) { return LeatherShader(X, Y) * 1.25; });
     // A gold-tooled line around the cover, a few pixels inside its edge.
     QPainterPath Tooling;
     Tooling.addRoundedRect(BookRect.adjusted(4.5, 4.5, -4.5, -8.5), 2, 2);
@@ -146,7 +147,7 @@ void PaintFitting(QImage& Canvas, const QPainterPath& Cover, QPointF Corner, dou
     const QTransform Place(ScaleX, 0, 0, ScaleY, Corner.x(), Corner.y());
     const QPainterPath Shape = Place.map(FittingShape()).intersected(Cover);
     PaintShadow(Canvas, Shape, {1.5, 1.5}, 1, 0.7);
-    PaintPath(Canvas, Shape, [=](int X, int Y) {
+    PaintPath(Canvas, Shape, [=](double X, double Y) {
         const double U = (X + 0.5 - Corner.x()) * ScaleX, V = (Y + 0.5 - Corner.y()) * ScaleY;
         return GoldAt((U + V) / (FittingLeg * 0.9));
     });
@@ -182,7 +183,7 @@ void PaintStack(QImage& Canvas)
         for (bool Right : {false, true}) {
             const QPainterPath Page = PagePath(Layer, Right);
             PaintPath(Canvas, Page, Solid(EdgeLine * (1.0 - 0.03 * Layer)));
-            PaintPath(Canvas, PageInside(Page, Right), [Layer](int X, int Y) { return EdgeShader(Layer, X, Y); });
+            PaintPath(Canvas, PageInside(Page, Right), [Layer](double X, double Y) { return EdgeShader(Layer, X, Y); });
         }
 }
 
@@ -200,14 +201,14 @@ QPainterPath RibbonPath()
     return P;
 }
 
-Rgb RibbonShader(int X, int Y)
+Rgb RibbonShader(double X, double Y)
 {
     const double T = Clamp01((X + 0.5 - 299.5) / 30.5);
     // Satin: dark at the folded-under edges, a broad sheen across, and a narrow glint left of the middle.
     const double Sheen = 0.5 * std::pow(std::sin(3.14159 * T), 0.6);
     const double Glint = 0.18 * std::exp(-std::pow((T - 0.33) / 0.08, 2));
     const double Satin = 0.62 + Sheen + Glint;
-    const double Weave = (X % 2 == 0 ? 2.5 : -2.5) + 2 * GradientNoise(X / 3.0, Y / 14.0, 89);
+    const double Weave = (Cell(X) % 2 == 0 ? 2.5 : -2.5) + 2 * GradientNoise(X / 3.0, Y / 14.0, 89);
     return Lift(Rgb{34, 128, 62} * Satin, Weave);
 }
 
@@ -251,7 +252,7 @@ void PaintFoldedCorner(QImage& Canvas, bool Right)
     Under.lineTo(OnSide);
     Under.closeSubpath();
     // Beneath lies the next page, in the shadow of the lifted corner and darkest at the fold.
-    PaintPath(Canvas, Under, [=](int X, int Y) {
+    PaintPath(Canvas, Under, [=](double X, double Y) {
         const double FromFold = 1 - std::fabs((X + 0.5 - Corner.x()) / Across) - (Y + 0.5 - 13) / 30.0;
         return Paper * (0.70 + 0.16 * Clamp01(FromFold * 2.2)) + Rgb{0, -4, -12};
     });
@@ -261,7 +262,7 @@ void PaintFoldedCorner(QImage& Canvas, bool Right)
     Flap.lineTo(OnSide);
     Flap.closeSubpath();
     // The back of the page, lit from the upper left, a shade darker along the fold.
-    PaintPath(Canvas, Flap, [=](int X, int Y) {
+    PaintPath(Canvas, Flap, [=](double X, double Y) {
         const double ToTip = Clamp01(std::fabs((X + 0.5 - Corner.x()) / Across) + (Y + 0.5 - 13) / 30.0 - 1);
         return Mix(Rgb{206, 184, 140}, Rgb{252, 244, 222}, std::pow(ToTip, 0.6));
     });
@@ -285,7 +286,7 @@ void PaintCross(QImage& Canvas)
     PaintShadow(Canvas, Pen.createStroke(Strokes).intersected(Zone), {1.2, 1.2}, 1, 0.65, Cross.toRect());
     PaintPath(Canvas, Pen.createStroke(Strokes).intersected(Zone), Solid({12, 26, 92}));
     Pen.setWidth(4.4);
-    PaintPath(Canvas, Pen.createStroke(Strokes), [](int X, int Y) {
+    PaintPath(Canvas, Pen.createStroke(Strokes), [](double X, double Y) {
         return Mix(Rgb{96, 150, 255}, Rgb{28, 70, 200}, Clamp01((X + Y - 708.0) / 30.0));
     });
     Pen.setWidth(1.2);
@@ -297,25 +298,27 @@ void PaintCross(QImage& Canvas)
 // last eight pixels towards the right and the bottom.
 void PaintSlabEdge(QImage& Canvas)
 {
-    auto Fall = [](int Pos, int Size) {
-        const int Into = Pos - (Size - 9);
+    auto Fall = [](double Pos, int Size) {
+        const double Into = Pos - (Size - 9);
         return Into <= 0 ? 1.0 : 1.0 - 0.46 * std::pow(Into / 8.0, 1.25);
     };
-    for (int Y = 0; Y < Height; ++Y)
-        for (int X = 0; X < Width; ++X) {
-            Rgb C = FromQRgb(Canvas.pixel(X, Y));
-            const int Rim = std::min(X, Y);
+    const int S = ScaleOf(Canvas);
+    for (int Py = 0; Py < Canvas.height(); ++Py)
+        for (int Px = 0; Px < Canvas.width(); ++Px) {
+            const double X = DesignAt(Px, S), Y = DesignAt(Py, S);
+            Rgb C = FromQRgb(Canvas.pixel(Px, Py));
+            const double Rim = std::min(X, Y);
             if (Rim < 3 && X < Width - 9 && Y < Height - 9)
                 C = Mix(C, {250, 246, 244}, 0.55 - 0.17 * Rim);
-            Canvas.setPixel(X, Y, ToQRgb(C * (Fall(X, Width) * Fall(Y, Height))));
+            Canvas.setPixel(Px, Py, ToQRgb(C * (Fall(X, Width) * Fall(Y, Height))));
         }
 }
 
 } // namespace
 
-QImage DrawBookPicture()
+QImage DrawBookPicture(int Scale)
 {
-    QImage Canvas(Width, Height, QImage::Format_RGB32);
+    QImage Canvas = NewCanvas(Width, Height, Scale, QImage::Format_RGB32);
     PaintMarble(Canvas);
     PaintCover(Canvas);
     PaintFittings(Canvas);

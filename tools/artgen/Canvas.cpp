@@ -5,9 +5,17 @@
 
 namespace artgen {
 
-QImage CoverageMask(QSize Size, const QPainterPath& Path)
+QImage NewCanvas(int Width, int Height, int Scale, QImage::Format Format)
 {
-    QImage Mask(Size, QImage::Format_Alpha8);
+    QImage Canvas(Width * Scale, Height * Scale, Format);
+    Canvas.setDevicePixelRatio(Scale);
+    return Canvas;
+}
+
+QImage CoverageMask(const QImage& Canvas, const QPainterPath& Path)
+{
+    QImage Mask(Canvas.size(), QImage::Format_Alpha8);
+    Mask.setDevicePixelRatio(Canvas.devicePixelRatio());
     Mask.fill(0);
     QPainter Painter(&Mask);
     Painter.setRenderHint(QPainter::Antialiasing);
@@ -42,6 +50,7 @@ void BoxBlur(std::vector<double>& V, int W, int H, int R)
 
 QImage Blurred(const QImage& Mask, int Radius)
 {
+    Radius *= ScaleOf(Mask);
     const int W = Mask.width(), H = Mask.height();
     std::vector<double> V(static_cast<size_t>(W) * H);
     for (int Y = 0; Y < H; ++Y)
@@ -50,15 +59,19 @@ QImage Blurred(const QImage& Mask, int Radius)
     BoxBlur(V, W, H, Radius);
     BoxBlur(V, W, H, Radius);
     QImage Out(Mask.size(), QImage::Format_Alpha8);
+    Out.setDevicePixelRatio(Mask.devicePixelRatio());
     for (int Y = 0; Y < H; ++Y)
         for (int X = 0; X < W; ++X)
             Out.scanLine(Y)[X] = static_cast<uchar>(Channel(V[Y * W + X]));
     return Out;
 }
 
-QImage Clipped(const QImage& Mask, const QRect& Keep)
+QImage Clipped(const QImage& Mask, const QRect& Kept)
 {
+    const int S = ScaleOf(Mask);
+    const QRect Keep(Kept.x() * S, Kept.y() * S, Kept.width() * S, Kept.height() * S);
     QImage Out(Mask.size(), QImage::Format_Alpha8);
+    Out.setDevicePixelRatio(Mask.devicePixelRatio());
     Out.fill(0);
     for (int Y = 0; Y < Mask.height(); ++Y)
         for (int X = 0; X < Mask.width(); ++X)
@@ -69,6 +82,7 @@ QImage Clipped(const QImage& Mask, const QRect& Keep)
 
 void PaintMasked(QImage& Canvas, const QImage& Mask, const Shader& ColourAt, double Opacity)
 {
+    const int S = ScaleOf(Canvas);
     for (int Y = 0; Y < Canvas.height(); ++Y) {
         auto* Row = reinterpret_cast<QRgb*>(Canvas.scanLine(Y));
         const uchar* Cover = Mask.constScanLine(Y);
@@ -76,14 +90,14 @@ void PaintMasked(QImage& Canvas, const QImage& Mask, const Shader& ColourAt, dou
             if (Cover[X] == 0)
                 continue;
             const double A = Cover[X] / 255.0 * Opacity;
-            Row[X] = ToQRgb(Mix(FromQRgb(Row[X]), ColourAt(X, Y), A));
+            Row[X] = ToQRgb(Mix(FromQRgb(Row[X]), ColourAt(DesignAt(X, S), DesignAt(Y, S)), A));
         }
     }
 }
 
 void PaintPath(QImage& Canvas, const QPainterPath& Path, const Shader& ColourAt, double Opacity)
 {
-    PaintMasked(Canvas, CoverageMask(Canvas.size(), Path), ColourAt, Opacity);
+    PaintMasked(Canvas, CoverageMask(Canvas, Path), ColourAt, Opacity);
 }
 
 void ShadeMasked(QImage& Canvas, const QImage& Mask, double Factor)

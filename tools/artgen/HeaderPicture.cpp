@@ -2,7 +2,7 @@
 // The picture overhangs the dialog by a pixel on each side and the list covers its bottom row,
 // so the frame is drawn around what stays visible: columns 1 to 266, rows 0 to 32.
 
-#include "Color.h"
+#include "Canvas.h"
 #include "Noise.h"
 #include "Pictures.h"
 
@@ -18,10 +18,10 @@ constexpr int Width = 268, Height = 34;
 const QRect Visible(1, 0, 266, 33);
 constexpr int Bevel = 4;
 
-Rgb StoneAt(int X, int Y)
+Rgb StoneAt(double X, double Y)
 {
     const double Mottle = 14 * Fbm(X / 18.0, Y / 18.0, 4, 101);
-    const double Speck = Hash01(X, Y, 103);
+    const double Speck = Hash01(Cell(X), Cell(Y), 103);
     double V = 158 + Mottle;
     if (Speck > 0.93)
         V -= 46 * (Speck - 0.93) / 0.07 + 14;
@@ -32,22 +32,26 @@ Rgb StoneAt(int X, int Y)
 
 // The frame is raised: a light bevel on the top and left, a dark one on the bottom and right, each
 // Bevel pixels wide, and inside them a one-pixel line the other way round, where the stone sinks.
+// Distances are counted in device pixels, so the mitred corners stay sharp at every scale.
 void PaintStoneAndFrame(QImage& Picture)
 {
-    for (int Y = 0; Y < Height; ++Y)
-        for (int X = 0; X < Width; ++X) {
-            const int Cx = std::clamp(X, Visible.left(), Visible.right());
-            const int Cy = std::min(Y, Visible.bottom());
-            const int FromLeft = Cx - Visible.left(), FromTop = Cy - Visible.top();
-            const int FromRight = Visible.right() - Cx, FromBottom = Visible.bottom() - Cy;
-            Rgb C = StoneAt(X, Y);
+    const int S = ScaleOf(Picture);
+    const QRect Shown(Visible.x() * S, Visible.y() * S, Visible.width() * S, Visible.height() * S);
+    for (int Y = 0; Y < Picture.height(); ++Y)
+        for (int X = 0; X < Picture.width(); ++X) {
+            const int Cx = std::clamp(X, Shown.left(), Shown.right());
+            const int Cy = std::min(Y, Shown.bottom());
+            const int FromLeft = Cx - Shown.left(), FromTop = Cy - Shown.top();
+            const int FromRight = Shown.right() - Cx, FromBottom = Shown.bottom() - Cy;
+            Rgb C = StoneAt(DesignAt(X, S), DesignAt(Y, S));
             const int Lit = std::min(FromLeft, FromTop), Shaded = std::min(FromRight, FromBottom);
-            if (Shaded < Bevel && Shaded <= Lit)
-                C = C * (0.42 + 0.11 * Shaded);
-            else if (Lit < Bevel)
-                C = Mix(C, {246, 246, 250}, 0.75 - 0.14 * Lit);
-            else if (Lit == Bevel || Shaded == Bevel)
-                C = Lit == Bevel ? C * 0.55 : Mix(C, {240, 240, 244}, 0.55);
+            const int LitStep = Lit / S, ShadedStep = Shaded / S; // in design pixels
+            if (Shaded < Bevel * S && Shaded <= Lit)
+                C = C * (0.42 + 0.11 * ShadedStep);
+            else if (Lit < Bevel * S)
+                C = Mix(C, {246, 246, 250}, 0.75 - 0.14 * LitStep);
+            else if (LitStep == Bevel || ShadedStep == Bevel)
+                C = LitStep == Bevel ? C * 0.55 : Mix(C, {240, 240, 244}, 0.55);
             Picture.setPixel(X, Y, ToQRgb(C));
         }
 }
@@ -83,9 +87,9 @@ void PaintWords(QImage& Picture)
 
 } // namespace
 
-QImage DrawContentsHeader()
+QImage DrawContentsHeader(int Scale)
 {
-    QImage Picture(Width, Height, QImage::Format_RGB32);
+    QImage Picture = NewCanvas(Width, Height, Scale, QImage::Format_RGB32);
     PaintStoneAndFrame(Picture);
     PaintWords(Picture);
     return Picture;

@@ -1,6 +1,7 @@
 // The help button: a hand-lettered HELP! above someone sinking in green water, on the window's
 // own marble, so the picture sits in the margin without a seam.
 
+#include "Canvas.h"
 #include "Keyed.h"
 #include "Marble.h"
 #include "Pictures.h"
@@ -181,12 +182,13 @@ void PaintSurface(QPainter& Painter)
 
 } // namespace
 
-QImage DrawHelpPicture()
+QImage DrawHelpPicture(int Scale)
 {
-    QImage Picture(Width, Height, QImage::Format_RGB32);
-    for (int Y = 0; Y < Height; ++Y)
-        for (int X = 0; X < Width; ++X)
-            Picture.setPixel(X, Y, ToQRgb(MarbleAt(HelpPictureLeft + X, HelpPictureTop + Y)));
+    QImage Picture = NewCanvas(Width, Height, Scale, QImage::Format_RGB32);
+    for (int Y = 0; Y < Picture.height(); ++Y)
+        for (int X = 0; X < Picture.width(); ++X)
+            Picture.setPixel(X, Y, ToQRgb(MarbleAt(HelpPictureLeft + double(X) / Scale,
+                                                   HelpPictureTop + double(Y) / Scale, 1.0 / Scale)));
     QPainter Painter(&Picture);
     Painter.setRenderHint(QPainter::Antialiasing);
     PaintPool(Painter);
@@ -195,7 +197,7 @@ QImage DrawHelpPicture()
     PaintLettering(Painter);
     Painter.end();
     AvoidKeyExceptCorner(Picture, HelpPictureKey);
-    Picture.setPixel(0, Height - 1, HelpPictureKey);
+    Picture.setPixel(0, Picture.height() - 1, HelpPictureKey);
     return Picture;
 }
 

@@ -38,14 +38,16 @@ Rgb MarblePoint(double X, double Y)
 
 } // namespace
 
-Rgb MarbleAt(double X, double Y)
+Rgb MarbleAt(double X, double Y, double PixelSize)
 {
     // Four samples per pixel keep the thin veins from breaking into dots.
     Rgb Sum;
     for (double Dy : {0.25, 0.75})
         for (double Dx : {0.25, 0.75})
-            Sum = Sum + MarblePoint(X + Dx, Y + Dy);
-    const double Grain = Hash01(int(std::floor(X)), int(std::floor(Y)), GrainSeed) - 0.5;
+            Sum = Sum + MarblePoint(X + Dx * PixelSize, Y + Dy * PixelSize);
+    // The grain has the size of a design pixel at every scale.
+    const double Half = PixelSize / 2;
+    const double Grain = Hash01(int(std::floor(X + Half)), int(std::floor(Y + Half)), GrainSeed) - 0.5;
     return Lift(Sum * 0.25, 4 * Grain);
 }
 

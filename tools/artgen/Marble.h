@@ -6,6 +6,7 @@
 
 namespace artgen {
 
-Rgb MarbleAt(double X, double Y);
+// The stone over the pixel whose top-left corner is at (X, Y), PixelSize design pixels wide.
+Rgb MarbleAt(double X, double Y, double PixelSize = 1);
 
 } // namespace artgen

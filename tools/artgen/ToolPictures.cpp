@@ -1,5 +1,6 @@
 // The contents, copy, home page and import buttons, each 36 x 36 on its key ground.
 
+#include "Canvas.h"
 #include "Keyed.h"
 #include "Pictures.h"
 
@@ -10,9 +11,9 @@
 namespace artgen {
 namespace {
 
-QImage NewLayer()
+QImage NewLayer(int Scale)
 {
-    QImage Layer(36, 36, QImage::Format_ARGB32);
+    QImage Layer = NewCanvas(36, 36, Scale, QImage::Format_ARGB32);
     Layer.fill(Qt::transparent);
     return Layer;
 }
@@ -46,9 +47,9 @@ void DrawLyingBook(QPainter& Painter, QRectF R, QColor Cover)
 
 } // namespace
 
-QImage DrawContentsPicture()
+QImage DrawContentsPicture(int Scale)
 {
-    QImage Layer = NewLayer();
+    QImage Layer = NewLayer(Scale);
     QPainter Painter(&Layer);
     Painter.setRenderHint(QPainter::Antialiasing);
     Painter.setPen(Qt::NoPen);
@@ -61,9 +62,9 @@ QImage DrawContentsPicture()
     return OnKeyGround(Layer, BookButtonGround);
 }
 
-QImage DrawCopyPicture()
+QImage DrawCopyPicture(int Scale)
 {
-    QImage Layer = NewLayer();
+    QImage Layer = NewLayer(Scale);
     QPainter Painter(&Layer);
     Painter.setRenderHint(QPainter::Antialiasing);
     const QPen Outline(QColor(40, 34, 10), 1.0);
@@ -88,9 +89,9 @@ QImage DrawCopyPicture()
     return OnKeyGround(Layer, BookButtonGround);
 }
 
-QImage DrawHomePicture()
+QImage DrawHomePicture(int Scale)
 {
-    QImage Layer = NewLayer();
+    QImage Layer = NewLayer(Scale);
     QPainter Painter(&Layer);
     Painter.setRenderHint(QPainter::Antialiasing);
     const QRectF Orbit(1.5, 12, 33, 12);
@@ -128,9 +129,9 @@ QImage DrawHomePicture()
     return OnKeyGround(Layer, WebButtonGround);
 }
 
-QImage DrawAddTopicsPicture()
+QImage DrawAddTopicsPicture(int Scale)
 {
-    QImage Layer = NewLayer();
+    QImage Layer = NewLayer(Scale);
     QPainter Painter(&Layer);
     Painter.setRenderHint(QPainter::Antialiasing);
     const QPen Outline(QColor(36, 36, 6), 1.0);

@@ -2,6 +2,9 @@
 // artgen --preview <resources-dir> <out.png>  composes the window from the pictures found there
 //
 // Everything is drawn from fixed seeds, so running it again writes the same bytes.
+// The pictures for 100 % keep their described formats; the sets for 200 % and 300 % are PNG
+// (name@2x.png, name@3x.png), which keeps the program small. The icon goes to icons/ in the sizes
+// a desktop asks for, and as a scalable picture.
 
 #include "Pictures.h"
 
@@ -13,34 +16,58 @@
 namespace {
 
 struct Output {
-    const char* File;
-    std::function<QImage()> Draw;
+    const char* Name;
+    const char* Format; // of the 1x picture
+    std::function<QImage(int Scale)> Draw;
 };
+
+bool Save(const QImage& Picture, const QString& Path)
+{
+    if (Picture.save(Path))
+        return true;
+    std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(Path));
+    return false;
+}
+
+bool WritePictures(const QString& Dir)
+{
+    const Output Outputs[] = {
+        {"book", "bmp", artgen::DrawBookPicture},
+        {"first", "bmp", [](int S) { return artgen::DrawArrowPicture(true, S); }},
+        {"last", "bmp", [](int S) { return artgen::DrawArrowPicture(false, S); }},
+        {"contents", "bmp", artgen::DrawContentsPicture},
+        {"copy", "bmp", artgen::DrawCopyPicture},
+        {"help", "bmp", artgen::DrawHelpPicture},
+        {"home", "bmp", artgen::DrawHomePicture},
+        {"addtopics", "bmp", artgen::DrawAddTopicsPicture},
+        {"contents_header", "bmp", artgen::DrawContentsHeader},
+        {"handcurs", "png", artgen::DrawHandCursor},
+    };
+    bool Ok = true;
+    for (const Output& Entry : Outputs) {
+        Ok = Save(Entry.Draw(1), Dir + "/" + Entry.Name + "." + Entry.Format) && Ok;
+        for (int Scale : {2, 3})
+            Ok = Save(Entry.Draw(Scale), QStringLiteral("%1/%2@%3x.png").arg(Dir, Entry.Name).arg(Scale)) && Ok;
+    }
+    return Ok;
+}
+
+bool WriteIcons(const QString& Dir)
+{
+    bool Ok = QDir().mkpath(Dir);
+    for (int Size : artgen::IconSizes)
+        Ok = Save(artgen::DrawMainIcon(Size), QStringLiteral("%1/vorvik-%2.png").arg(Dir).arg(Size)) && Ok;
+    if (!artgen::WriteScalableIcon(Dir + "/vorvik.svg")) {
+        std::fprintf(stderr, "artgen: cannot write the scalable icon in %s\n", qPrintable(Dir));
+        Ok = false;
+    }
+    return Ok;
+}
 
 bool WriteAll(const QString& Dir)
 {
-    const Output Outputs[] = {
-        {"book.bmp", artgen::DrawBookPicture},
-        {"first.bmp", [] { return artgen::DrawArrowPicture(true); }},
-        {"last.bmp", [] { return artgen::DrawArrowPicture(false); }},
-        {"contents.bmp", artgen::DrawContentsPicture},
-        {"copy.bmp", artgen::DrawCopyPicture},
-        {"help.bmp", artgen::DrawHelpPicture},
-        {"home.bmp", artgen::DrawHomePicture},
-        {"addtopics.bmp", artgen::DrawAddTopicsPicture},
-        {"contents_header.bmp", artgen::DrawContentsHeader},
-        {"handcurs.png", artgen::DrawHandCursor},
-        {"mainicon.png", [] { return artgen::DrawMainIcon(32); }},
-        {"mainicon16.png", [] { return artgen::DrawMainIcon(16); }},
-    };
-    bool Ok = QDir().mkpath(Dir);
-    for (const Output& Entry : Outputs) {
-        const QString Path = Dir + "/" + Entry.File;
-        if (!Entry.Draw().save(Path)) {
-            std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(Path));
-            Ok = false;
-        }
-    }
+    bool Ok = QDir().mkpath(Dir) && WritePictures(Dir);
+    Ok = WriteIcons(Dir + "/icons") && Ok;
     if (!artgen::WriteResourceList(Dir + "/resources.qrc")) {
         std::fprintf(stderr, "artgen: cannot write the resource list in %s\n", qPrintable(Dir));
         Ok = false;
