@@ -35,10 +35,10 @@ void TImage::Paint(TCanvas& Canvas)
 {
     if (Picture.empty())
         return;
-    const QImage& Image = PictureResource(Picture);
+    const QImage& Image = PictureFor(Picture, Canvas.Painter);
     const TRect R = Bounds();
     if (Stretch)
-        Canvas.Painter.drawImage(QRect(0, 0, R.Width, R.Height), Image);
+        DrawPicture(Canvas.Painter, QRectF(0, 0, R.Width, R.Height), Image);
     else
-        Canvas.Painter.drawImage(0, 0, Image);
+        DrawPicture(Canvas.Painter, QRectF(QPointF(0, 0), LogicalSize(Image)), Image);
 }

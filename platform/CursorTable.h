@@ -5,4 +5,5 @@
 
 #include <QCursor>
 
-QCursor CursorFor(TCursor Index);
+// The shape for a cursor table index, drawn for the given device pixel ratio.
+QCursor CursorFor(TCursor Index, qreal DevicePixelRatio = 1);

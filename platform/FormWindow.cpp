@@ -193,7 +193,7 @@ void FormWindow::Hover(TControl* Control)
 
 void FormWindow::ShowCursorOf(TControl* Control)
 {
-    const QCursor Shape = CursorFor(Control ? Control->Cursor : crDefault);
+    const QCursor Shape = CursorFor(Control ? Control->Cursor : crDefault, devicePixelRatioF());
     if (cursor().shape() != Shape.shape() || Shape.shape() == Qt::BitmapCursor)
         setCursor(Shape);
 }

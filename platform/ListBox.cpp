@@ -135,7 +135,7 @@ void TListBox::SetItemHeight(int Height)
 
 void TListBox::SetCursor(TCursor Cursor)
 {
-    Widget->viewport()->setCursor(CursorFor(Cursor));
+    Widget->viewport()->setCursor(CursorFor(Cursor, Widget->devicePixelRatioF()));
 }
 
 TStrings& TListBox::Items() { return *RowList; }

@@ -1,7 +1,9 @@
 #include "Pictures.h"
 
 #include <QImageReader>
+#include <QPainter>
 
+#include <cmath>
 #include <map>
 
 QImage ReadPicture(const QString& Path, const char* Format)
@@ -14,11 +16,46 @@ QImage ReadPicture(const QString& Path, const char* Format)
     return Reader.read();
 }
 
-const QImage& PictureResource(const std::string& Name)
+int PictureScale(qreal DevicePixelRatio)
 {
-    static std::map<std::string, QImage> Loaded;
-    auto Found = Loaded.find(Name);
-    if (Found == Loaded.end())
-        Found = Loaded.emplace(Name, ReadPicture(QString::fromStdString(":/pictures/" + Name + ".bmp"), "bmp")).first;
+    // A ratio a hair above a whole number comes from rounding, not from a
+    // screen that needs the larger set.
+    const int Next = static_cast<int>(std::ceil(DevicePixelRatio - 0.01));
+    return std::clamp(Next, 1, 3);
+}
+
+const QImage& PictureResource(const std::string& Name, int Scale)
+{
+    static std::map<std::pair<std::string, int>, QImage> Loaded;
+    const auto Key = std::make_pair(Name, Scale);
+    auto Found = Loaded.find(Key);
+    if (Found == Loaded.end()) {
+        QImage Picture = Scale == 1
+            ? ReadPicture(QString::fromStdString(":/pictures/" + Name + ".bmp"), "bmp")
+            : ReadPicture(QString::fromStdString(":/pictures/" + Name + "@" + std::to_string(Scale) + "x.png"), "png");
+        Picture.setDevicePixelRatio(Scale);
+        Found = Loaded.emplace(Key, std::move(Picture)).first;
+    }
     return Found->second;
+}
+
+const QImage& PictureFor(const std::string& Name, const QPainter& Painter)
+{
+    return PictureResource(Name, PictureScale(Painter.device()->devicePixelRatioF()));
+}
+
+QSize LogicalSize(const QImage& Picture)
+{
+    const int Scale = static_cast<int>(Picture.devicePixelRatio());
+    return QSize(Picture.width() / Scale, Picture.height() / Scale);
+}
+
+void DrawPicture(QPainter& Painter, const QRectF& Target, const QImage& Picture)
+{
+    const qreal Device = Painter.device()->devicePixelRatioF();
+    const bool WasSmooth = Painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    if (Picture.devicePixelRatio() != Device)
+        Painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    Painter.drawImage(Target, Picture);
+    Painter.setRenderHint(QPainter::SmoothPixmapTransform, WasSmooth);
 }
