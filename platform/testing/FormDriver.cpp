@@ -173,6 +173,13 @@ TCursorKind CursorShown(TForm& Form)
     }
 }
 
+TCursorPicture CursorPicture(TForm& Form)
+{
+    const QCursor Shown = Form.Window().cursor();
+    const QPixmap Picture = Shown.pixmap();
+    return {Picture.width(), Picture.height(), Picture.devicePixelRatio(), Shown.hotSpot().x(), Shown.hotSpot().y()};
+}
+
 bool HintShowing() { return Hints::Showing(); }
 
 std::string HintText() { return Hints::ShownText().toStdString(); }

@@ -45,6 +45,16 @@ void ProcessEvents(int Milliseconds = 0);
 enum class TCursorKind { Arrow, Hand, Other };
 TCursorKind CursorShown(TForm& Form);
 
+// The picture of the cursor the form shows: its size in device pixels, the
+// device pixels per window pixel it is drawn for, and its hot spot in window
+// pixels (the toolkit's own unit for it).
+struct TCursorPicture {
+    int Width = 0, Height = 0;
+    double Ratio = 1;
+    int HotX = 0, HotY = 0;
+};
+TCursorPicture CursorPicture(TForm& Form);
+
 bool HintShowing();
 std::string HintText(); // UTF-8
 
