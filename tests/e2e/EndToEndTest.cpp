@@ -18,6 +18,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+#undef Status // Xlib's macro; the name is ours below
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -62,12 +66,12 @@ struct Shot {
 
 class Desktop {
 public:
-    Desktop()
+    explicit Desktop(const std::string& Screen = "1024x768x24")
     {
         int Pipe[2];
         if (pipe(Pipe) != 0)
             return;
-        Server = Spawn({"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+        Server = Spawn({"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0", Screen, "-nolisten", "tcp"},
                        {});
         close(Pipe[1]);
         char Number[16] = {};
@@ -159,8 +163,29 @@ std::string MappedFilesContaining(pid_t Process, const std::string& Part)
     return Found;
 }
 
+// The cursor the X server shows now, as the program handed it over.
+struct ServerCursor {
+    int Width = 0, Height = 0, HotX = -1, HotY = -1;
+};
+
+ServerCursor CursorOnServer(const std::string& Name)
+{
+    ServerCursor Seen;
+    ::Display* Connection = XOpenDisplay(Name.c_str());
+    if (!Connection)
+        return Seen;
+    if (XFixesCursorImage* Image = XFixesGetCursorImage(Connection)) {
+        Seen = {Image->width, Image->height, Image->xhot, Image->yhot};
+        XFree(Image);
+    }
+    XCloseDisplay(Connection);
+    return Seen;
+}
+
 class EndToEnd : public testing::Test {
 protected:
+    explicit EndToEnd(const std::string& Screen = "1024x768x24") : X(Screen) {}
+
     void SetUp() override
     {
         Folder = fs::temp_directory_path() / ("vorvik-e2e-" + std::to_string(getpid()));
@@ -267,4 +292,51 @@ TEST_F(EndToEnd, TheEndOfTheSessionEndsTheProgramWithExitCodeZero)
     // Even with the contents dialog up, as a logout may come at any time.
     kill(Program, SIGTERM);
     EXPECT_EQ(ExitCode(), 0);
+}
+
+// A desktop at 200 %, as on most laptop and 4K screens.
+class EndToEndAt200 : public EndToEnd {
+protected:
+    EndToEndAt200() : EndToEnd("2048x1536x24") {}
+};
+
+TEST_F(EndToEndAt200, TheWindowsTheCursorAndTheIconAreDrawnForTheScale)
+{
+    Program = Spawn({(Folder / "vorvik").string()},
+                    {"DISPLAY=" + X.Display, "QT_QPA_PLATFORM=xcb", "QT_SCALE_FACTOR=2"});
+    const std::string Contents = X.WaitForWindow("Form2");
+    ASSERT_FALSE(Contents.empty()) << "the contents dialog did not appear";
+    const Geometry Dialog = X.GeometryOf(Contents);
+    EXPECT_EQ(Dialog.Width, 2 * 266);
+    EXPECT_EQ(Dialog.Height, 2 * 274);
+    X.Click(Dialog.X + 2 * 60, Dialog.Y + 2 * (33 + 6), 2);
+    const std::string Book = X.WaitForWindow("Vorvik");
+    ASSERT_FALSE(Book.empty()) << "the book did not appear";
+    std::this_thread::sleep_for(500ms);
+    const Geometry G = X.GeometryOf(Book);
+    EXPECT_EQ(G.Width, 1280);
+    EXPECT_EQ(G.Height, 900);
+
+    // Over the first-page button the hand is 64 x 64 device pixels, its hot
+    // spot on the fingertip: where the pointer is, the finger points.
+    X.Xdotool("mousemove " + std::to_string(G.X + 2 * 550) + " " + std::to_string(G.Y + 2 * 40));
+    std::this_thread::sleep_for(300ms);
+    const ServerCursor Hand = CursorOnServer(X.Display);
+    EXPECT_EQ(Hand.Width, 64);
+    EXPECT_EQ(Hand.Height, 64);
+    EXPECT_EQ(Hand.HotX, 24);
+    EXPECT_EQ(Hand.HotY, 14);
+
+    // The window carries the icon for the window system to pick from: the
+    // toolkit hands X11 the sizes up to 64 window pixels, each at the
+    // screen's resolution, so here the 32 to 128 pixel drawings.
+    std::istringstream Icons(CommandOutput("DISPLAY=" + X.Display + " xprop -id " + Book +
+                                           " _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)'"));
+    std::string Line, Sizes;
+    while (std::getline(Icons, Line))
+        Sizes += Line.substr(6, Line.find(' ', 6) - 6) + " ";
+    EXPECT_EQ(Sizes, "32 48 64 96 128 ");
+
+    X.Click(G.X + 2 * 314, G.Y + 2 * 411);
+    EXPECT_EQ(ExitCode(), 0) << "the cross at 200 % ends the program";
 }
