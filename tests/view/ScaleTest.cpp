@@ -129,6 +129,30 @@ TEST_F(MainWindowTest, EachFoldedCornerLiesUnderItsHotZone)
     }
 }
 
+TEST_F(MainWindowTest, AButtonsRaisedEdgeIsMadeOfWholeDevicePixels)
+{
+    ShowBook();
+    MoveTo(*Form1, 550, 40); // over the first-page button: its raised edge
+    const TImageData Shot = Render(*Form1);
+    const double S = ScreenScale();
+    const TRect R = Form1->SpeedButton1->Bounds();
+    const long Width = std::max(1L, std::lround(S));
+    const long Left = std::lround(R.Left * S), Top = std::lround(R.Top * S);
+    const long Right = std::lround((R.Left + R.Width) * S), Bottom = std::lround((R.Top + R.Height) * S);
+    const int Middle = int((Left + Right) / 2), Centre = int((Top + Bottom) / 2);
+    for (long Step = 0; Step < Width; ++Step) {
+        EXPECT_EQ(Shot.Pixel(Middle, int(Top + Step)), 0xFFFFFFu) << "top edge, device row " << Top + Step;
+        EXPECT_EQ(Shot.Pixel(int(Left + Step), Centre), 0xFFFFFFu) << "left edge, device column " << Left + Step;
+        EXPECT_EQ(Shot.Pixel(Middle, int(Bottom - 1 - Step)), 0x808080u) << "bottom edge";
+        EXPECT_EQ(Shot.Pixel(int(Right - 1 - Step), Centre), 0x808080u) << "right edge";
+    }
+    // Sharp: the device pixels next to the edge are the marble's.
+    EXPECT_NE(Shot.Pixel(Middle, int(Top - 1)), 0xFFFFFFu);
+    EXPECT_NE(Shot.Pixel(Middle, int(Top + Width)), 0xFFFFFFu);
+    EXPECT_NE(Shot.Pixel(int(Right - 1 - Width), Centre), 0x808080u);
+    EXPECT_NE(Shot.Pixel(int(Right), Centre), 0x808080u);
+}
+
 TEST_F(MainWindowTest, TheHandCursorIsDrawnForTheScale)
 {
     ShowBook();
