@@ -12,7 +12,7 @@ constexpr QRgb WebButtonGround = 0xFFBFBFBF;  // red 191, green 191, blue 191
 constexpr QRgb HelpPictureKey = 0xFFB098A0;   // red 176, green 152, blue 160
 
 // Each is drawn from its design at Scale device pixels per design pixel (1, 2 or 3): the sizes
-// below are those at 1x, the described ones.
+// below are those at 1x, what the program shows at 100 %.
 QImage DrawBookPicture(int Scale);                 // 640 x 450, 8 bits per pixel
 QImage DrawArrowPicture(bool PointsLeft, int Scale); // 36 x 36, the first-page or last-page arrow
 QImage DrawContentsPicture(int Scale);             // 36 x 36, the stack of books

@@ -2,7 +2,7 @@
 // artgen --preview <resources-dir> <out.png>  composes the window from the pictures found there
 //
 // Everything is drawn from fixed seeds, so running it again writes the same bytes.
-// The pictures for 100 % keep their described formats; the sets for 200 % and 300 % are PNG
+// The pictures for 100 % keep their formats (BMP; PNG for the cursor); the sets for 200 % and 300 % are PNG
 // (name@2x.png, name@3x.png), which keeps the program small. The icon goes to icons/ in the sizes
 // a desktop asks for, and as a scalable picture.
 
