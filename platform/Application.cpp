@@ -145,10 +145,15 @@ TApplication::TApplication(int& Argc, char** Argv) : Qt(std::make_unique<QApplic
     LoadPictures();
     EndWithTheSession(Qt.get());
     // The program speaks Russian; the toolkit's own dialogs (the file dialog,
-    // the error box's button) do too where the translation is installed.
+    // the error box's button) do too: with the translation that the program
+    // folder carries, else with the one installed beside the system's Qt.
     auto* Russian = new QTranslator(Qt.get());
-    if (Russian->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(Russian);
+    for (const QString& Folder : {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)})
+        if (Russian->load(QStringLiteral("qtbase_ru"), Folder)) {
+            QApplication::installTranslator(Russian);
+            break;
+        }
     Application = this;
     Screen = new TScreen;
     // The program's windows come and go by its own rules: hiding the last
@@ -169,7 +174,11 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
+    // The window class on X11 ("vorvik") and the application id on Wayland
+    // tie the windows to the program's desktop entry (its StartupWMClass and
+    // its file name), so the desktop shows them under the program's icon.
     QApplication::setApplicationName(QStringLiteral("vorvik"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.vorvik.Vorvik"));
 }
 
 void TApplication::SetTitle(const std::string& Title)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QSettings>
 
 namespace {
 
@@ -68,6 +69,22 @@ void StartWith(QFileDialog& Dialog, const std::string& InitialDir, const std::st
         Dialog.selectFile(FromFileSystem(FileName));
 }
 
+// Qt's dialog keeps a history of its own (the folders visited, the layout of
+// its views) in the user's settings file, ~/.config/QtProject.conf, each time
+// one closes. The program writes nothing outside its folder, and the folder a
+// dialog starts in is the program's own (InitialDir, FileName): so Qt's store
+// is pointed at a folder that can never exist, and that history is neither
+// read nor written.
+void KeepNoDialogHistory()
+{
+    static const bool Done = [] {
+        for (const QSettings::Format Format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(Format, QSettings::UserScope, QStringLiteral("/dev/null/vorvik"));
+        return true;
+    }();
+    (void)Done;
+}
+
 // Qt's own dialog, not the desktop's: it behaves the same on every desktop,
 // and its modality and settings are ours to fix.
 void SetUp(QFileDialog& Dialog, const TOpenDialog& Settings)
@@ -89,6 +106,7 @@ bool TOpenDialog::Execute()
     Chosen.clear();
     Hints::Cancel();
 
+    KeepNoDialogHistory();
     QFileDialog Dialog(&Owner.Window(), ToQString(Title));
     SetUp(Dialog, *this);
 

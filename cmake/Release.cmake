@@ -1,0 +1,78 @@
+# The release: `cmake --install` (or CPack's TGZ) lays out the portable
+# program folder. It runs where the system has no Qt: the Qt libraries and
+# plugins come along and are found through the executable's own folder (an
+# rpath and qt.conf), the desktop entry, icons and AppStream metainfo lie
+# ready for the menu script that the user may run.
+
+set(VORVIK_APP_ID ru.vorvik.Vorvik)
+
+# The icon, size by size: "<size>:<file>", or "scalable:<file>.svg".
+set(VORVIK_ICONS
+  16:resources/mainicon16.png
+  32:resources/mainicon.png
+)
+
+# The program itself, and the sample collection laid out as the build tree
+# does it: a reinstall over a folder in use keeps its catalogue and topics.
+set_target_properties(vorvik PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
+install(TARGETS vorvik RUNTIME DESTINATION .)
+install(CODE "
+  set(SOURCE \"${CMAKE_SOURCE_DIR}/sample\")
+  set(DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  include(\"${CMAKE_SOURCE_DIR}/cmake/LayOutSample.cmake\")
+")
+
+# Qt: the platform plugins for X11 and Wayland with what they load, the
+# libraries that the program and the plugins link, the Russian translation of
+# Qt's own dialogs.
+set(VORVIK_QT_PLUGIN_DIR ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
+set(VORVIK_QT_PLUGINS
+  platforms/libqxcb.so
+  xcbglintegrations/libqxcb-glx-integration.so
+  xcbglintegrations/libqxcb-egl-integration.so
+  platforms/libqwayland-generic.so
+  platforms/libqwayland-egl.so
+  wayland-shell-integration/libxdg-shell.so
+  wayland-decoration-client/libbradient.so
+  wayland-graphics-integration-client/libqt-plugin-wayland-egl.so
+  platforminputcontexts/libcomposeplatforminputcontextplugin.so
+  platforminputcontexts/libibusplatforminputcontextplugin.so
+)
+install(FILES packaging/qt.conf DESTINATION .)
+install(FILES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_ru.qm DESTINATION translations)
+install(CODE "
+  set(VORVIK_EXECUTABLE \"$<TARGET_FILE:vorvik>\")
+  set(VORVIK_QT_PLUGIN_DIR \"${VORVIK_QT_PLUGIN_DIR}\")
+  set(VORVIK_QT_PLUGINS \"${VORVIK_QT_PLUGINS}\")
+")
+install(SCRIPT cmake/BundleQt.cmake)
+
+# Desktop entry, icons, metainfo and the menu scripts.
+install(FILES packaging/${VORVIK_APP_ID}.desktop DESTINATION share/applications)
+# The screenshot is README's picture, published beside the home page.
+string(REGEX REPLACE "/+$" "" VORVIK_SCREENSHOT "${VORVIK_HOME_PAGE}")
+string(APPEND VORVIK_SCREENSHOT /book.png)
+configure_file(packaging/${VORVIK_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${VORVIK_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${VORVIK_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+foreach(icon IN LISTS VORVIK_ICONS)
+  string(REPLACE ":" ";" parts ${icon})
+  list(GET parts 0 size)
+  list(GET parts 1 file)
+  get_filename_component(extension ${file} LAST_EXT)
+  if(size STREQUAL "scalable")
+    set(folder scalable)
+  else()
+    set(folder ${size}x${size})
+  endif()
+  install(FILES ${file} DESTINATION share/icons/hicolor/${folder}/apps RENAME ${VORVIK_APP_ID}${extension})
+endforeach()
+install(PROGRAMS packaging/add-to-menu packaging/remove-from-menu DESTINATION .)
+
+# dist/vorvik-<version>-linux-<arch>.tar.gz, holding the one folder of the same name.
+set(CPACK_GENERATOR TGZ)
+set(CPACK_PACKAGE_NAME vorvik)
+set(CPACK_PACKAGE_FILE_NAME vorvik-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_THREADS 0)
+include(CPack)

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# A session with an import, as a user has it, on its own X server: open a
+# topic, add a downloaded topic through the file dialog, quit by the cross.
+# Under strace, with an empty HOME: the program may create, change, move or
+# remove files only inside its folder (and take the chosen file away from the
+# downloads); HOME stays empty, Qt's own settings file included.
+# Usage: writes-only-its-folder.sh <program folder>   (the folder is copied first)
+set -euo pipefail
+source="$(realpath "$1")"
+work=$(mktemp -d /tmp/vorvik-writes.XXXXXX)
+xvfb=""
+program=""
+cleanup() {
+  if [ -n "$program" ]; then kill -9 "$program" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+folder=$work/program
+cp -a "$source" "$folder"
+mkdir -p "$work/home" "$work/downloads" "$work/elsewhere" "$work/runtime"
+chmod 700 "$work/runtime"
+# A topic to add: a copy of one the folder has, under a download's name.
+chosen=$work/downloads/new-topic.jkb
+cp "$(find "$folder/Files" -name '*.jkb' | head -1)" "$chosen"
+catalogue_before=$(cat "$folder/Appendix.lst")
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+display=$(cat "$work/display")
+export DISPLAY=:$display
+
+window() {  # window <title pattern>: the visible window's id, once it is mapped
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+  fail "no window named $1"
+}
+geometry() { xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=' | tr '\n' ' '; }
+click() { xdotool mousemove "$1" "$2" click --repeat "${3:-1}" --delay 60 1; sleep 0.3; }
+
+cd "$work/elsewhere"
+# A desktop session has a runtime folder and a session bus; here the bus is
+# one that is not there, so that libdbus does not start a bus of its own (it
+# would write below HOME, and outlive the program).
+env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 \
+  DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-bus" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}" \
+  strace -f -qq -o "$work/trace" \
+  -e trace=open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir,link,linkat,symlink,symlinkat,truncate,chmod,fchmodat,chown,fchownat,utimes,utimensat,mknod,mknodat \
+  "$folder/vorvik" &
+program=$!
+
+contents=$(window '^Form2$')
+eval "$(geometry "$contents")"
+click $((X + 60)) $((Y + 39)) 2
+book=$(window 'Vorvik')
+sleep 0.5
+eval "$(geometry "$book")"
+click $((X + 607)) $((Y + 145))
+dialog=$(window 'Добавление тем анекдотов')
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+sleep 0.5
+xdotool type --delay 10 "$chosen"
+xdotool key Return
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name 'Добавление тем анекдотов' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+click $((X + 314)) $((Y + 411))
+for _ in $(seq 50); do
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.1
+done
+wait "$program" || fail "the program did not end with exit code 0"
+program=""
+
+# The import happened: the file moved in as addon0.jkb, with its entry.
+[ -f "$folder/Files/addon0.jkb" ] || fail "the import did not take place"
+[ ! -e "$chosen" ] || fail "the chosen file is still in the downloads"
+[ "$(cat "$folder/Appendix.lst")" != "$catalogue_before" ] || fail "the catalogue has no new entry"
+
+leftovers=$(cd "$work/home" && find . -mindepth 1)
+[ -z "$leftovers" ] || fail "the program wrote into HOME: $leftovers"
+
+# Every successful call that creates, changes, moves or removes a file, with
+# each path it names; open() counts when it may write.
+writes=$(grep -vE '= -1 ' "$work/trace" | grep -E \
+  '^[0-9]+ +(open|openat|openat2|creat)\(.*(O_WRONLY|O_RDWR|O_CREAT|O_TRUNC)|^[0-9]+ +(creat|mkdir|mkdirat|rename|renameat|renameat2|unlink|unlinkat|rmdir|link|linkat|symlink|symlinkat|truncate|chmod|fchmodat|chown|fchownat|utimes|utimensat|mknod|mknodat)\(' \
+  || true)
+outside=$(grep -oE '"[^"]*"' <<<"$writes" | tr -d '"' | sort -u | while read -r path; do
+  case $path in
+    "$folder"/*|"$chosen"|/dev/*|/proc/self/*|/proc/[0-9]*/*) ;;
+    *) echo "$path" ;;
+  esac
+done)
+[ -n "$writes" ] || fail "strace saw no write at all, not even the import's"
+[ -z "$outside" ] || fail "the program wrote outside its folder: $outside"
+echo "writes-only-its-folder: the session wrote only inside the program folder"
