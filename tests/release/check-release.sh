@@ -53,7 +53,8 @@ if [ "${1:-}" = "--without-system-qt" ]; then
   session=(env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8
            DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-bus")
 
-  # X11: the contents dialog comes up, 266 x 274, drawn by the folder's Qt.
+  # X11: the contents dialog comes up, 266 x 274, drawn by the folder's Qt
+  # with the folder's Russian translation.
   (cd "$work" && exec "${session[@]}" DISPLAY=":$(cat "$work/display")" "$folder/vorvik") &
   program=$!
   dialog=""
@@ -65,16 +66,23 @@ if [ "${1:-}" = "--without-system-qt" ]; then
   [ -n "$dialog" ] || fail "the contents dialog did not appear"
   size=$(DISPLAY=":$(cat "$work/display")" xwininfo -id "$dialog" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
   [ "$size" = "266x274" ] || fail "the contents dialog is $size, not 266x274"
+  # The desktop ties the window to the menu entry by its class.
+  class=$(DISPLAY=":$(cat "$work/display")" xprop -id "$dialog" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')
+  wanted=$(sed -n 's/^StartupWMClass=//p' "$folder/share/applications/$id.desktop")
+  [ "$class" = "$wanted" ] || fail "the window's class is $class, the desktop entry says $wanted"
   xcb=no
+  russian=no
   while IFS= read -r path; do
     case $path in
       "$folder"/plugins/platforms/libqxcb.so) xcb=yes ;;
+      "$folder"/translations/qtbase_ru.qm) russian=yes ;;
       "$folder"/*) ;;
       *) fail "Qt is loaded from outside the folder: $path" ;;
     esac
   done < <(awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' "/proc/$program/maps" |
            grep -E 'libQt6|/plugins/|\.qm$' | sort -u)
   [ "$xcb" = yes ] || fail "the folder's xcb plugin is not loaded"
+  [ "$russian" = yes ] || fail "the folder's Russian translation of Qt is not loaded"
   kill -TERM "$program"
   wait "$program" || fail "the program did not end with exit code 0 at the end of the session"
   program=""

@@ -68,19 +68,27 @@ sleep 0.5
 eval "$(geometry "$book")"
 click $((X + 607)) $((Y + 145))
 dialog=$(window 'Добавление тем анекдотов')
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-sleep 0.5
+# The file name goes to the dialog once it has the keyboard.
+for _ in $(seq 100); do
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && break
+  xdotool windowfocus "$dialog" 2>/dev/null || true
+  sleep 0.1
+done
 xdotool type --delay 10 "$chosen"
 xdotool key Return
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name 'Добавление тем анекдотов' >/dev/null 2>&1 || break
-  sleep 0.1
-done
+gone() {  # gone <seconds> <test command...>: waits until the command fails
+  local tries=$(($1 * 10))
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+dialog_open() { xdotool search --onlyvisible --name 'Добавление тем анекдотов' >/dev/null 2>&1; }
+gone 10 dialog_open || fail "the file dialog did not take the file"
 click $((X + 314)) $((Y + 411))
-for _ in $(seq 50); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.1
-done
+gone 10 kill -0 "$program" 2>/dev/null || fail "the cross did not end the program"
 wait "$program" || fail "the program did not end with exit code 0"
 program=""
 
