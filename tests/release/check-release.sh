@@ -17,7 +17,7 @@ if [ "${1:-}" = "--without-system-qt" ]; then
   # In a private mount namespace: each of the system's Qt libraries reads as
   # an empty file from here on.
   for library in /usr/lib/*/libQt6*.so* /usr/lib/libQt6*.so*; do
-    [ -e "$library" ] && mount --bind /dev/null "$library"
+    if [ -e "$library" ]; then mount --bind /dev/null "$library"; fi
   done
   folder=$(realpath "$2")
   fail() { echo "FAIL: $*" >&2; exit 1; }
