@@ -8,8 +8,14 @@ set(VORVIK_APP_ID ru.vorvik.Vorvik)
 
 # The icon, size by size: "<size>:<file>", or "scalable:<file>.svg".
 set(VORVIK_ICONS
-  16:resources/mainicon16.png
-  32:resources/mainicon.png
+  16:resources/icons/vorvik-16.png
+  24:resources/icons/vorvik-24.png
+  32:resources/icons/vorvik-32.png
+  48:resources/icons/vorvik-48.png
+  64:resources/icons/vorvik-64.png
+  128:resources/icons/vorvik-128.png
+  256:resources/icons/vorvik-256.png
+  scalable:resources/icons/vorvik.svg
 )
 
 # The program itself, and the sample collection laid out as the build tree

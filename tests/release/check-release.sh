@@ -124,14 +124,16 @@ echo "check-release: $(basename "$tarball") unpacks into the one folder $tops"
 desktop-file-validate "$folder/share/applications/$id.desktop" || fail "the desktop entry does not validate"
 appstreamcli validate --no-net "$folder/share/metainfo/$id.metainfo.xml" || fail "the metainfo does not validate"
 icon=$(sed -n 's/^Icon=//p' "$folder/share/applications/$id.desktop")
-icons=0
 for png in "$folder"/share/icons/hicolor/*x*/apps/*.png; do
   [ "$(basename "$png")" = "$icon.png" ] || fail "$png is not the desktop entry's icon $icon"
   size=$(basename "$(dirname "$(dirname "$png")")")
   file "$png" | grep -q "PNG image data, ${size/x/ x }," || fail "$png is not $size: $(file -b "$png")"
-  icons=$((icons + 1))
 done
-[ "$icons" -gt 0 ] || fail "no icon"
+for size in 16x16 32x32 48x48 64x64 128x128 256x256; do
+  [ -f "$folder/share/icons/hicolor/$size/apps/$icon.png" ] || fail "no $size icon"
+done
+svg=$folder/share/icons/hicolor/scalable/apps/$icon.svg
+file "$svg" | grep -q 'SVG Scalable Vector Graphics image' || fail "no scalable icon: $(file -b "$svg")"
 
 # The menu scripts, with the data folder of a user of our own.
 data=$work/data
