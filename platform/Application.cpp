@@ -183,10 +183,11 @@ void TApplication::Initialize()
 
 void TApplication::SetTitle(const std::string& Title)
 {
+    // Not the toolkit's display name: that would be appended to every window
+    // name, the dialogs' title bars included.
     AppTitle = Title;
-    QApplication::setApplicationDisplayName(ToQString(Title));
-    if (Main)
-        Main->Window().setWindowTitle(ToQString(Title));
+    for (auto& Form : Forms)
+        Form->UpdateWindowName();
 }
 
 void TApplication::SetIcon(const std::string& ResourceName)
@@ -207,10 +208,11 @@ void TApplication::Adopt(std::unique_ptr<TForm> Form)
 {
     TForm* Created = Form.get();
     Forms.push_back(std::move(Form));
-    if (!Main) {
+    if (!Main)
         Main = Created;
-        Main->Window().setWindowTitle(ToQString(AppTitle));
-    }
+    else
+        Created->SetOwnerForm(Main);
+    Created->UpdateWindowName();
     if (Created->OnCreate)
         Dispatch([&] { Created->OnCreate(Created); });
 }

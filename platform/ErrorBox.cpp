@@ -23,8 +23,10 @@ void ShowErrorBox(const std::string& Message)
             Form->CancelCapture();
 
     QWidget* WasActive = QApplication::activeWindow();
-    QMessageBox Box(QMessageBox::Critical, ToQString(Application ? Application->Title() : std::string()),
-                    ToQString(ErrorBoxText(Message)), QMessageBox::Ok);
+    QString Text = ToQString(ErrorBoxText(Message));
+    Text.replace(QChar(0), QChar(QChar::ReplacementCharacter));
+    QMessageBox Box(QMessageBox::Critical, ToQString(Application ? Application->Title() : std::string()), Text,
+                    QMessageBox::Ok);
     Box.setTextFormat(Qt::PlainText);
     Box.setWindowModality(Qt::ApplicationModal);
     Box.exec();

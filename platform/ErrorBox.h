@@ -3,6 +3,8 @@
 // through: a failure ends the running handler, is shown, and the program then
 // waits for the next event as usual. Nothing else in the program catches.
 
+#include "Errors.h"
+
 #include <exception>
 #include <string>
 
@@ -11,7 +13,8 @@
 std::string ErrorBoxText(const std::string& Message);
 
 // Shows the box modally for the whole program, after cancelling any mouse
-// capture: caption = application title, stop icon, OK alone, plain text.
+// capture: caption = application title, stop icon, OK alone, plain text. A NUL
+// byte, which would end the text for the system, shows as the replacement sign.
 void ShowErrorBox(const std::string& Message);
 
 template <class Handler>
@@ -19,6 +22,8 @@ void Dispatch(Handler&& Run)
 {
     try {
         Run();
+    } catch (const Exception& Failure) {
+        ShowErrorBox(Failure.Message());
     } catch (const std::exception& Failure) {
         ShowErrorBox(Failure.what());
     }

@@ -8,7 +8,12 @@
 
 class Exception : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Exception(const std::string& Message) : std::runtime_error(Message), Text(Message) {}
+    // The whole message: what() would end at a NUL that a refused text holds.
+    const std::string& Message() const { return Text; }
+
+private:
+    std::string Text;
 };
 
 // A text that is not a number. The message holds the refused text unchanged.

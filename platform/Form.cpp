@@ -19,20 +19,48 @@ TForm::~TForm() = default;
 
 void TForm::SetCaption(const std::string& Caption)
 {
-    // The main window's title, as task bars and window switchers show it, is
-    // the application title.
-    if (Application == nullptr || Application->MainForm() != this)
-        Native->setWindowTitle(ToQString(Caption));
+    CaptionText = Caption;
+    UpdateWindowName();
+}
+
+std::string TForm::WindowName() const
+{
+    if (Native->BorderStyle == bsNone)
+        return Application ? Application->Title() : std::string();
+    return CaptionText;
+}
+
+void TForm::UpdateWindowName()
+{
+    Native->setWindowTitle(ToQString(WindowName()));
 }
 
 void TForm::SetBorderStyle(TBorderStyle Style)
 {
     Native->BorderStyle = Style;
-    if (Style == bsNone)
-        Native->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    else
+    ApplyWindowFlags();
+    UpdateWindowName();
+}
+
+void TForm::SetOwnerForm(TForm* Owner)
+{
+    OwnerForm = Owner;
+    ApplyWindowFlags();
+}
+
+void TForm::ApplyWindowFlags()
+{
+    const bool Visible = Native->isVisible();
+    if (Native->BorderStyle == bsNone) {
+        Native->setWindowFlags((OwnerForm ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint);
+    } else {
+        // A dialog frame: a title and a close button, neither minimised nor
+        // maximised (and, with its fixed size, not resized).
         Native->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                                | Qt::MSWindowsFixedSizeDialogHint);
+    }
+    if (Visible)
+        Native->show();
 }
 
 void TForm::SetClientSize(int Width, int Height)
@@ -82,6 +110,13 @@ void TForm::Show()
             const int Y = (Screen->DesktopHeight() - Outer.height()) / 2;
             Native->MoveTo(QPoint(X < 0 ? 0 : X, Y < 0 ? 0 : Y));
         }
+    }
+    if (OwnerForm) {
+        // Both windows must exist for the system to know whose dialog this is;
+        // the main one is created hidden if it is not on the screen yet.
+        OwnerForm->Native->winId();
+        Native->winId();
+        Native->windowHandle()->setTransientParent(OwnerForm->Native->windowHandle());
     }
     Native->show();
     Native->raise();

@@ -31,6 +31,17 @@ public:
     }
 
     void SetCaption(const std::string& Caption);
+    // The name the window system, its task bar and window switcher, and
+    // screen readers know the window by. A borderless form has no title bar
+    // and stands for the program: it goes by the application title. A form
+    // with a title bar goes by its caption alone.
+    std::string WindowName() const;
+    // Gives the window its name again (after the caption, the border style or
+    // the application title changed).
+    void UpdateWindowName();
+    // Makes the form a dialog of the main window: the window system keeps it
+    // over that window and off the task bar.
+    void SetOwnerForm(TForm* Owner);
     void SetBorderStyle(TBorderStyle Style);
     void SetClientSize(int Width, int Height);
     void SetColor(TColor Color);
@@ -48,8 +59,8 @@ public:
     TNotifyEvent OnShow;
 
     // Where the window system does not let a window place itself (Wayland),
-    // hands a drag begun with the left button to the system's own move and
-    // returns true; elsewhere returns false and the program moves the window.
+    // hands a drag begun with any button to the system's own move and returns
+    // true; elsewhere returns false and the program moves the window.
     bool StartSystemMove();
 
     // Runs the show event, places the window at its first showing, shows it.
@@ -70,6 +81,10 @@ public:
 
 private:
     std::vector<std::unique_ptr<TObject>> Owned;
+    void ApplyWindowFlags();
+
     std::vector<TControl*> LightControls;
     std::unique_ptr<FormWindow> Native;
+    std::string CaptionText;
+    TForm* OwnerForm = nullptr;
 };

@@ -8,20 +8,24 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QWindow>
 
+#include <optional>
+
 namespace {
 
-TMouseButton ButtonOf(const QMouseEvent* Event)
+// The buttons the forms know; the others (a mouse's side buttons) do nothing.
+std::optional<TMouseButton> ButtonOf(const QMouseEvent* Event)
 {
     switch (Event->button()) {
+    case Qt::LeftButton: return mbLeft;
     case Qt::RightButton: return mbRight;
     case Qt::MiddleButton: return mbMiddle;
-    default: return mbLeft;
+    default: return std::nullopt;
     }
 }
 
@@ -52,7 +56,9 @@ void FireClick(TControl* Control)
 FormWindow::FormWindow(TForm& OwnerForm) : Owner(OwnerForm)
 {
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // The form itself never takes the focus from its windowed control; with
+    // none, keys reach the window all the same.
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -125,12 +131,15 @@ void FormWindow::paintEvent(QPaintEvent* Event)
 
 void FormWindow::Press(QMouseEvent* Event, bool Double)
 {
+    const std::optional<TMouseButton> Known = ButtonOf(Event);
+    if (!Known)
+        return;
+    const TMouseButton Button = *Known;
     Hints::Cancel();
     const QPoint P = ClientPoint(Event);
     TControl* Target = Captured ? Captured : ControlAt(P, true);
     if (!Target)
         return;
-    const TMouseButton Button = ButtonOf(Event);
     if (Button == mbLeft) {
         Captured = Target;
         // The second press of a double click starts a click only on controls
@@ -148,25 +157,42 @@ void FormWindow::mouseDoubleClickEvent(QMouseEvent* Event) { Press(Event, true);
 void FormWindow::mouseMoveEvent(QMouseEvent* Event)
 {
     const QPoint P = ClientPoint(Event);
-    TControl* Under = ControlAt(P, true);
-    Hints::PointerOver(ControlAt(P, false), Event->globalPosition().toPoint());
-    Hover(Under);
-    ShowCursorOf(Under);
-    TControl* Target = Captured ? Captured : Under;
+    TControl* Target = Captured;
+    if (Captured) {
+        // While the left button is held only the capturing control hears of
+        // the pointer: the others show no raised edge, no hint, no cursor.
+        Hover(Captured->Bounds().Contains(P.x(), P.y()) ? Captured : nullptr);
+    } else {
+        Target = PointerAt(P, Event->globalPosition().toPoint());
+    }
     if (Target && Target->OnMouseMove)
         Dispatch([&] { Target->OnMouseMove(Target, ShiftOf(Event), P.x() - Target->Bounds().Left, P.y() - Target->Bounds().Top); });
 }
 
+TControl* FormWindow::PointerAt(QPoint P, QPoint Global)
+{
+    TControl* Under = ControlAt(P, true);
+    Hints::PointerOver(ControlAt(P, false), Global);
+    Hover(Under);
+    ShowCursorOf(Under);
+    return Under;
+}
+
 void FormWindow::mouseReleaseEvent(QMouseEvent* Event)
 {
+    const std::optional<TMouseButton> Known = ButtonOf(Event);
+    if (!Known)
+        return;
+    const TMouseButton Button = *Known;
     const QPoint P = ClientPoint(Event);
-    const TMouseButton Button = ButtonOf(Event);
     if (Button == mbLeft && Captured) {
         TControl* Target = Captured;
         Captured = nullptr;
         const bool Clicks = Target->LeftHeld && Target->Bounds().Contains(P.x(), P.y());
         Target->LeftHeld = false;
         Target->HotChanged();
+        // The capture is over: the control under the pointer takes it up.
+        PointerAt(P, Event->globalPosition().toPoint());
         FireMouse(Target->OnMouseUp, Target, Button, ShiftOf(Event), P);
         if (Clicks)
             FireClick(Target);
@@ -196,6 +222,25 @@ void FormWindow::ShowCursorOf(TControl* Control)
     const QCursor Shape = CursorFor(Control ? Control->Cursor : crDefault, devicePixelRatioF());
     if (cursor().shape() != Shape.shape() || Shape.shape() == Qt::BitmapCursor)
         setCursor(Shape);
+}
+
+bool FormWindow::event(QEvent* Event)
+{
+    if (Event->type() == QEvent::WindowBlocked) {
+        // A disabled window takes no mouse input and shows the arrow.
+        Hints::Cancel();
+        Hover(nullptr);
+        ShowCursorOf(nullptr);
+    } else if (Event->type() == QEvent::WindowUnblocked) {
+        // The pointer may have moved on while the modal window was up: the
+        // control now under it shows its cursor and edge without waiting for
+        // the next move.
+        const QPoint Global = QCursor::pos();
+        QWidget* Under = QApplication::widgetAt(Global);
+        if (Under == this || isAncestorOf(Under))
+            PointerAt(BorderStyle == bsNone ? Global - Position : mapFromGlobal(Global), Global);
+    }
+    return QWidget::event(Event);
 }
 
 void FormWindow::leaveEvent(QEvent*)

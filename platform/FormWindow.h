@@ -29,6 +29,7 @@ public:
     void CancelCapture();
 
 protected:
+    bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
@@ -44,6 +45,9 @@ private:
     QPoint ClientPoint(const QMouseEvent* Event) const;
     TControl* ControlAt(QPoint P, bool EnabledOnly) const;
     void Press(QMouseEvent* Event, bool Double);
+    // The pointer is at P (client) and Global (screen), no capture held: the
+    // control under it is hovered, shows its cursor and hint. Returns it.
+    TControl* PointerAt(QPoint P, QPoint Global);
     void Hover(TControl* Control);
     void ShowCursorOf(TControl* Control);
 

@@ -2,12 +2,32 @@
 
 #include "Canvas.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace Hints {
 namespace {
+
+// Where a hint of Size goes for the pointer at Pointer: kept inside Area
+// (the screen's part that windows may cover), as the system's tooltips are.
+QRect Placement(QSize Size, QPoint Pointer, QRect Area)
+{
+    // Below the pointer, clear of a 32-pixel cursor's hot spot; above it,
+    // clear of the hot spot's row.
+    constexpr int Below = 20;
+    constexpr int Above = 4;
+    QPoint At = Pointer + QPoint(0, Below);
+    if (At.y() + Size.height() > Area.bottom() + 1)
+        At.setY(Pointer.y() - Above - Size.height());
+    At.setX(std::clamp(At.x(), Area.left(), std::max(Area.left(), Area.right() + 1 - Size.width())));
+    At.setY(std::clamp(At.y(), Area.top(), std::max(Area.top(), Area.bottom() + 1 - Size.height())));
+    return QRect(At, Size);
+}
 
 struct HintState {
     const TControl* Over = nullptr;
@@ -32,9 +52,13 @@ struct HintState {
     QLabel& HintWindow()
     {
         if (!Window) {
-            Window = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+            // The pointer goes through the hint to the control beneath, which
+            // keeps its raised edge and gets the click.
+            Window = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
+                                             | Qt::WindowTransparentForInput);
             Window->setTextFormat(Qt::PlainText);
             Window->setAttribute(Qt::WA_ShowWithoutActivating);
+            Window->setAttribute(Qt::WA_TransparentForMouseEvents);
             Window->setPalette(QToolTip::palette());
             Window->setAutoFillBackground(true);
             Window->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -53,8 +77,10 @@ struct HintState {
         Label.setFont(ToQFont(TFont{"MS Sans Serif", -11}));
         Label.setText(ToQString(Over->Hint));
         Label.adjustSize();
-        // Just below the pointer, clear of a 32-pixel cursor's hot spot.
-        Label.move(Pointer + QPoint(0, 20));
+        const QScreen* Where = QGuiApplication::screenAt(Pointer);
+        if (!Where)
+            Where = QGuiApplication::primaryScreen();
+        Label.setGeometry(Placement(Label.size(), Pointer, Where->availableGeometry()));
         Label.show();
         Hide.start();
     }
@@ -108,5 +134,7 @@ void Cancel()
 bool Showing() { return State().Visible(); }
 
 QString ShownText() { return Showing() ? State().Window->text() : QString(); }
+
+QRect ShownBounds() { return Showing() ? State().Window->geometry() : QRect(); }
 
 } // namespace Hints

@@ -4,6 +4,7 @@
 #include "Controls.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 namespace Hints {
@@ -19,5 +20,6 @@ void Cancel();
 
 bool Showing();
 QString ShownText();
+QRect ShownBounds(); // on the screen
 
 } // namespace Hints

@@ -27,9 +27,34 @@ public:
     }
 
 protected:
-    // A double click anywhere in the list counts, on a row or below the rows.
+    // The list's own rules, not the toolkit's: only the left button picks,
+    // a press below the rows keeps the choice, Ctrl adds nothing, and the
+    // user can change the single selection but never empty it.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& Index, const QEvent* Event) const override
+    {
+        if (!Index.isValid() || (Event && Event->type() == QEvent::MouseButtonRelease))
+            return QItemSelectionModel::NoUpdate;
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+
+    void mousePressEvent(QMouseEvent* Event) override
+    {
+        if (Event->button() == Qt::LeftButton)
+            QListWidget::mousePressEvent(Event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* Event) override
+    {
+        if (Event->button() == Qt::LeftButton)
+            QListWidget::mouseReleaseEvent(Event);
+    }
+
+    // A left double click anywhere in the list counts, on a row or below the
+    // rows; the other buttons' do nothing.
     void mouseDoubleClickEvent(QMouseEvent* Event) override
     {
+        if (Event->button() != Qt::LeftButton)
+            return;
         QListWidget::mouseDoubleClickEvent(Event);
         if (Owner.OnDblClick)
             Dispatch([&] { Owner.OnDblClick(&Owner); });

@@ -36,9 +36,9 @@ TForm2::TForm2()
     ListBox1->OnDblClick = [this](TObject* S) { ListBox1DblClick(S); };
 }
 
-void TForm2::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y)
+void TForm2::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y)
 {
-    if (Button == mbLeft && StartSystemMove())
+    if (StartSystemMove())
         return;
     DragX = X;
     DragY = Y;

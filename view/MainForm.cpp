@@ -153,9 +153,9 @@ void TForm1::FormCreate(TObject*)
         ProgramDir = CutText(1, static_cast<int>(ProgramDir.size()) - 1, ProgramDir);
 }
 
-void TForm1::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y)
+void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y)
 {
-    if (Button == mbLeft && Form1->StartSystemMove())
+    if (Form1->StartSystemMove())
         return;
     DragX = X;
     DragY = Y;

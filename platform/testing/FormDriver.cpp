@@ -8,6 +8,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QWindow>
 #include <QListWidget>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -19,13 +24,23 @@ namespace {
 
 Qt::MouseButtons Held;
 
-Qt::MouseButton QtButton(TMouseButton Button)
+Qt::MouseButton QtButton(TButton Button)
 {
     switch (Button) {
-    case mbRight: return Qt::RightButton;
-    case mbMiddle: return Qt::MiddleButton;
+    case TButton::Right: return Qt::RightButton;
+    case TButton::Middle: return Qt::MiddleButton;
+    case TButton::Back: return Qt::BackButton;
+    case TButton::Forward: return Qt::ForwardButton;
     default: return Qt::LeftButton;
     }
+}
+
+// As the window system's events are delivered: a press also gives the focus
+// by the controls' focus policies (sendEvent would mark it as the program's).
+void SendAsFromTheSystem(QWidget* Receiver, QMouseEvent& Event)
+{
+    QSpontaneKeyEvent::setSpontaneous(&Event);
+    QApplication::instance()->notify(Receiver, &Event);
 }
 
 void SendMouse(TForm& Form, QEvent::Type Type, int X, int Y, Qt::MouseButton Button)
@@ -34,7 +49,7 @@ void SendMouse(TForm& Form, QEvent::Type Type, int X, int Y, Qt::MouseButton But
     const QPointF Local(X, Y);
     const QPointF Global = Window.BorderStyle == bsNone ? QPointF(Window.Position) + Local : Window.mapToGlobal(Local);
     QMouseEvent Event(Type, Local, Local, Global, Button, Held, Qt::NoModifier);
-    QApplication::sendEvent(&Window, &Event);
+    SendAsFromTheSystem(&Window, Event);
 }
 
 QListWidget& ListOf(TForm& Form)
@@ -49,11 +64,13 @@ QPoint RowPoint(QListWidget& List, int Row)
     return QPoint(List.viewport()->width() / 2, List.viewport()->height() - 2);
 }
 
-void SendListMouse(QListWidget& List, QEvent::Type Type, QPoint P)
+void SendListMouse(QListWidget& List, QEvent::Type Type, QPoint P, TButton Button, bool Ctrl)
 {
-    QMouseEvent Event(Type, P, List.viewport()->mapToGlobal(QPointF(P)), Qt::LeftButton,
-                      Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(List.viewport(), &Event);
+    const Qt::MouseButton Which = QtButton(Button);
+    QMouseEvent Event(Type, P, List.viewport()->mapToGlobal(QPointF(P)), Which,
+                      Type == QEvent::MouseButtonRelease ? Qt::NoButton : Which,
+                      Ctrl ? Qt::ControlModifier : Qt::NoModifier);
+    SendAsFromTheSystem(List.viewport(), Event);
 }
 
 } // namespace
@@ -69,57 +86,70 @@ void StartTestApplication()
     }
 }
 
-void Press(TForm& Form, int X, int Y, TMouseButton Button)
+TButton ButtonOf(TMouseButton Button)
+{
+    switch (Button) {
+    case mbRight: return TButton::Right;
+    case mbMiddle: return TButton::Middle;
+    default: return TButton::Left;
+    }
+}
+
+void Press(TForm& Form, int X, int Y, TButton Button)
 {
     Held |= QtButton(Button);
     SendMouse(Form, QEvent::MouseButtonPress, X, Y, QtButton(Button));
 }
 
-void DoublePress(TForm& Form, int X, int Y, TMouseButton Button)
+void DoublePress(TForm& Form, int X, int Y, TButton Button)
 {
     Held |= QtButton(Button);
     SendMouse(Form, QEvent::MouseButtonDblClick, X, Y, QtButton(Button));
 }
+
+void Release(TForm& Form, int X, int Y, TButton Button)
+{
+    Held &= ~QtButton(Button);
+    SendMouse(Form, QEvent::MouseButtonRelease, X, Y, QtButton(Button));
+}
+
+void Press(TForm& Form, int X, int Y, TMouseButton Button) { Press(Form, X, Y, ButtonOf(Button)); }
+void DoublePress(TForm& Form, int X, int Y, TMouseButton Button) { DoublePress(Form, X, Y, ButtonOf(Button)); }
+void Release(TForm& Form, int X, int Y, TMouseButton Button) { Release(Form, X, Y, ButtonOf(Button)); }
 
 void MoveTo(TForm& Form, int X, int Y)
 {
     SendMouse(Form, QEvent::MouseMove, X, Y, Qt::NoButton);
 }
 
-void Release(TForm& Form, int X, int Y, TMouseButton Button)
+void Click(TForm& Form, int X, int Y, TButton Button)
 {
-    Held &= ~QtButton(Button);
-    SendMouse(Form, QEvent::MouseButtonRelease, X, Y, QtButton(Button));
+    Press(Form, X, Y, Button);
+    Release(Form, X, Y, Button);
 }
 
-void Click(TForm& Form, int X, int Y)
+void DoubleClick(TForm& Form, int X, int Y, TButton Button)
 {
-    Press(Form, X, Y);
-    Release(Form, X, Y);
+    Click(Form, X, Y, Button);
+    DoublePress(Form, X, Y, Button);
+    Release(Form, X, Y, Button);
 }
 
-void DoubleClick(TForm& Form, int X, int Y)
-{
-    Click(Form, X, Y);
-    DoublePress(Form, X, Y);
-    Release(Form, X, Y);
-}
-
-void ClickRow(TForm& Form, int Row)
+void ClickRow(TForm& Form, int Row, TButton Button, bool Ctrl)
 {
     QListWidget& List = ListOf(Form);
     const QPoint P = RowPoint(List, Row);
-    SendListMouse(List, QEvent::MouseButtonPress, P);
-    SendListMouse(List, QEvent::MouseButtonRelease, P);
+    SendListMouse(List, QEvent::MouseButtonPress, P, Button, Ctrl);
+    SendListMouse(List, QEvent::MouseButtonRelease, P, Button, Ctrl);
 }
 
-void DoubleClickRow(TForm& Form, int Row)
+void DoubleClickRow(TForm& Form, int Row, TButton Button, bool Ctrl)
 {
     QListWidget& List = ListOf(Form);
     const QPoint P = RowPoint(List, Row);
-    ClickRow(Form, Row);
-    SendListMouse(List, QEvent::MouseButtonDblClick, P);
-    SendListMouse(List, QEvent::MouseButtonRelease, P);
+    ClickRow(Form, Row, Button, Ctrl);
+    SendListMouse(List, QEvent::MouseButtonDblClick, P, Button, Ctrl);
+    SendListMouse(List, QEvent::MouseButtonRelease, P, Button, Ctrl);
 }
 
 int SelectedRow(TForm& Form)
@@ -142,11 +172,22 @@ void Key(TForm& Form, TKey Which)
     case TKey::Up: Code = Qt::Key_Up; break;
     case TKey::AltF4: Code = Qt::Key_F4; Modifiers = Qt::AltModifier; break;
     }
-    QWidget* Target = Form.Window().focusWidget() ? Form.Window().focusWidget() : &Form.Window();
-    QKeyEvent Press(QEvent::KeyPress, Code, Modifiers);
-    QApplication::sendEvent(Target, &Press);
-    QKeyEvent Release(QEvent::KeyRelease, Code, Modifiers);
-    QApplication::sendEvent(Target, &Release);
+    QWindow* Window = Form.Window().windowHandle();
+    if (!Window)
+        return;
+    QTest::keyClick(Window, Qt::Key(Code), Modifiers);
+}
+
+bool ListHasFocus(TForm& Form)
+{
+    return Form.Window().focusWidget() == &ListOf(Form);
+}
+
+void PointerTo(TForm& Form, int X, int Y)
+{
+    FormWindow& Window = Form.Window();
+    QCursor::setPos(Window.BorderStyle == bsNone ? Window.Position + QPoint(X, Y) : Window.mapToGlobal(QPoint(X, Y)));
+    ProcessEvents();
 }
 
 void MoveBySystem(TForm& Form, int Left, int Top)
@@ -184,6 +225,18 @@ bool HintShowing() { return Hints::Showing(); }
 
 std::string HintText() { return Hints::ShownText().toStdString(); }
 
+TRect HintBounds()
+{
+    const QRect R = Hints::ShownBounds();
+    return TRect{R.x(), R.y(), R.width(), R.height()};
+}
+
+TRect AvailableScreenArea()
+{
+    const QRect R = QGuiApplication::primaryScreen()->availableGeometry();
+    return TRect{R.x(), R.y(), R.width(), R.height()};
+}
+
 std::vector<uint32_t> TImageData::Area(int X, int Y, int W, int H) const
 {
     std::vector<uint32_t> Result;
@@ -202,10 +255,11 @@ bool TImageData::SavePng(const std::string& Path) const
     return Image.save(QString::fromStdString(Path));
 }
 
-TImageData Render(TForm& Form)
+namespace {
+
+TImageData ImageDataOf(const QImage& Picture)
 {
-    ProcessEvents();
-    const QImage Image = Form.Window().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage Image = Picture.convertToFormat(QImage::Format_RGB32);
     TImageData Data;
     Data.Width = Image.width();
     Data.Height = Image.height();
@@ -214,6 +268,14 @@ TImageData Render(TForm& Form)
         for (int X = 0; X < Data.Width; ++X)
             Data.Pixels.push_back(Image.pixel(X, Y) & 0xFFFFFF);
     return Data;
+}
+
+} // namespace
+
+TImageData Render(TForm& Form)
+{
+    ProcessEvents();
+    return ImageDataOf(Form.Window().grab().toImage());
 }
 
 void WhenModal(std::function<void()> Action)
@@ -239,6 +301,8 @@ void RecordAndClose(QMessageBox& Box, TBoxSeen& Seen)
     Seen.Text = Box.text().toStdString();
     Seen.StopIcon = Box.icon() == QMessageBox::Critical;
     Seen.PlainText = Box.textFormat() == Qt::PlainText;
+    if (auto* Label = Box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        Seen.TextImage = ImageDataOf(Label->grab().toImage());
     for (QAbstractButton* Button : Box.buttons())
         Seen.Buttons.push_back(Box.standardButton(Button) == QMessageBox::Ok ? "OK" : Button->text().toStdString());
     if (QAbstractButton* Ok = Box.button(QMessageBox::Ok))

@@ -18,23 +18,41 @@ namespace FormDriver {
 // QT_QPA_PLATFORM names).
 void StartTestApplication();
 
+// The buttons of a mouse: the three the forms know, and the side buttons
+// ("back" and "forward", X buttons 8 and 9) that some mice have.
+enum class TButton { Left, Right, Middle, Back, Forward };
+TButton ButtonOf(TMouseButton Button);
+
 void Press(TForm& Form, int X, int Y, TMouseButton Button = mbLeft);
 void DoublePress(TForm& Form, int X, int Y, TMouseButton Button = mbLeft);
 void MoveTo(TForm& Form, int X, int Y);
 void Release(TForm& Form, int X, int Y, TMouseButton Button = mbLeft);
-void Click(TForm& Form, int X, int Y);
+void Press(TForm& Form, int X, int Y, TButton Button);
+void DoublePress(TForm& Form, int X, int Y, TButton Button);
+void Release(TForm& Form, int X, int Y, TButton Button);
+void Click(TForm& Form, int X, int Y, TButton Button = TButton::Left);
 // Press, release, second press (a double click), release.
-void DoubleClick(TForm& Form, int X, int Y);
+void DoubleClick(TForm& Form, int X, int Y, TButton Button = TButton::Left);
 
 // The form's list box: a click or a double click on a row (a row past the
-// last one means the empty space below the rows).
-void ClickRow(TForm& Form, int Row);
-void DoubleClickRow(TForm& Form, int Row);
+// last one means the empty space below the rows), with Ctrl held if asked.
+void ClickRow(TForm& Form, int Row, TButton Button = TButton::Left, bool Ctrl = false);
+void DoubleClickRow(TForm& Form, int Row, TButton Button = TButton::Left, bool Ctrl = false);
 // The row the list shows selected, or -1.
 int SelectedRow(TForm& Form);
 
+// A key pressed and released while Form is the active window, delivered as
+// the window system delivers it: to the control that holds the focus, or to
+// the window when none does.
 enum class TKey { Enter, Escape, Down, Up, AltF4 };
 void Key(TForm& Form, TKey Key);
+// Whether the form's list box holds the keyboard focus.
+bool ListHasFocus(TForm& Form);
+
+// Moves the pointer to a client position of Form as the window system does:
+// the window under it then hears of it as of any move (unless a modal window
+// blocks it), and the position is where the pointer is from then on.
+void PointerTo(TForm& Form, int X, int Y);
 
 // Moves the window as the window system does when the user drags its title bar.
 void MoveBySystem(TForm& Form, int Left, int Top);
@@ -57,6 +75,10 @@ TCursorPicture CursorPicture(TForm& Form);
 
 bool HintShowing();
 std::string HintText(); // UTF-8
+// Where the hint window is on the screen, and the screen's area that windows
+// may cover (without panels), in screen coordinates.
+TRect HintBounds();
+TRect AvailableScreenArea();
 
 struct TImageData {
     int Width = 0;
@@ -78,6 +100,7 @@ struct TBoxSeen {
     bool StopIcon = false;
     bool PlainText = false;
     std::vector<std::string> Buttons;
+    TImageData TextImage; // the text as the box draws it
 };
 // Waits for the next message box, records it, and presses its OK button.
 void CloseNextMessageBox(TBoxSeen& Seen);

@@ -39,3 +39,22 @@ TEST(ErrorBox, ShowsBothFailureKindsInTheStandardBox)
         EXPECT_EQ(Seen.Buttons, std::vector<std::string>{"OK"});
     }
 }
+
+TEST(ErrorBox, ARefusedTextHoldingANulIsShownWholeWithTheNulAsAVisibleSign)
+{
+    StartTestApplication();
+    const auto Shown = [](const std::string& Refused) {
+        TBoxSeen Seen;
+        CloseNextMessageBox(Seen);
+        Dispatch([&] { throw EConvertError(Refused); });
+        return Seen;
+    };
+    const TBoxSeen WithNul = Shown(std::string("12\0 34", 6));
+    const TBoxSeen WithSign = Shown("12\xEF\xBF\xBD 34"); // U+FFFD, the replacement character
+    const TBoxSeen WithoutNul = Shown("12 34");
+    EXPECT_EQ(WithNul.Text, "'12\xEF\xBF\xBD 34' is not a valid integer value.");
+    ASSERT_GT(WithNul.TextImage.Width, 0);
+    EXPECT_EQ(WithNul.TextImage.Width, WithSign.TextImage.Width);
+    EXPECT_EQ(WithNul.TextImage.Pixels, WithSign.TextImage.Pixels) << "drawn as the sign, the rest of the text after it";
+    EXPECT_NE(WithNul.TextImage.Pixels, WithoutNul.TextImage.Pixels) << "the NUL is not silently dropped";
+}

@@ -88,3 +88,79 @@ TEST_F(ContentsDialogTest, AskingForARowTheListLacksRaisesTheListError)
     EXPECT_THROW(Form2->ListBox1->Items().Get(3), EListError);
     EXPECT_THROW(Form2->ListBox1->Items().Get(-1), EListError);
 }
+
+TEST_F(ContentsDialogTest, ArrowsStillMoveTheSelectionAfterTheHeaderIsPressedOrDragged)
+{
+    int AfterHeaderClick = -1, AfterHeaderDrag = -1;
+    bool ListKeptTheFocus = false;
+    int DraggedBy = 0;
+    WhenModal([&] {
+        ClickRow(*Form2, 0);
+        Click(*Form2, 100, 10);
+        Key(*Form2, TKey::Down);
+        AfterHeaderClick = SelectedRow(*Form2);
+        const int Left = Form2->Left();
+        Press(*Form2, 100, 10);
+        MoveTo(*Form2, 100 + 40, 10 + 25);
+        Release(*Form2, 100, 10);
+        DraggedBy = Form2->Left() - Left;
+        ListKeptTheFocus = ListHasFocus(*Form2);
+        Key(*Form2, TKey::Down);
+        AfterHeaderDrag = SelectedRow(*Form2);
+        Key(*Form2, TKey::AltF4);
+    });
+    Form2->ShowModal();
+    EXPECT_EQ(AfterHeaderClick, 1);
+    EXPECT_EQ(DraggedBy, 40);
+    EXPECT_TRUE(ListKeptTheFocus);
+    EXPECT_EQ(AfterHeaderDrag, 2);
+    EXPECT_FALSE(Form2->Visible()) << "Alt+F4 still closes the dialog";
+}
+
+TEST_F(ContentsDialogTest, OnlyTheLeftButtonPicksAndNothingTheUserDoesEmptiesTheChoice)
+{
+    struct Case {
+        const char* What;
+        TButton Button;
+        bool Ctrl;
+        int Row; // 3: the blank area below the three rows
+        bool Double;
+        int Selected;
+        bool Closes;
+    };
+    // Each case starts with the second row chosen by a left click.
+    const Case Cases[] = {
+        {"left click on a row", TButton::Left, false, 2, false, 2, false},
+        {"left click below the rows", TButton::Left, false, 3, false, 1, false},
+        {"Ctrl+click on the chosen row", TButton::Left, true, 1, false, 1, false},
+        {"Ctrl+click on another row", TButton::Left, true, 0, false, 0, false},
+        {"right click on a row", TButton::Right, false, 2, false, 1, false},
+        {"middle click on a row", TButton::Middle, false, 0, false, 1, false},
+        {"side button on a row", TButton::Back, false, 2, false, 1, false},
+        {"left double click on a row", TButton::Left, false, 2, true, 2, true},
+        {"left double click below the rows", TButton::Left, false, 3, true, 1, true},
+        {"Ctrl+double click on the chosen row", TButton::Left, true, 1, true, 1, true},
+        {"right double click on a row", TButton::Right, false, 2, true, 1, false},
+        {"middle double click on a row", TButton::Middle, false, 2, true, 1, false},
+        {"side button double click", TButton::Forward, false, 0, true, 1, false},
+    };
+    for (const Case& C : Cases) {
+        int Selected = -1;
+        bool Closed = false;
+        WhenModal([&] {
+            ClickRow(*Form2, 1);
+            if (C.Double)
+                DoubleClickRow(*Form2, C.Row, C.Button, C.Ctrl);
+            else
+                ClickRow(*Form2, C.Row, C.Button, C.Ctrl);
+            ProcessEvents();
+            Selected = SelectedRow(*Form2);
+            Closed = !Form2->Visible();
+            if (!Closed)
+                Key(*Form2, TKey::AltF4);
+        });
+        Form2->ShowModal();
+        EXPECT_EQ(Selected, C.Selected) << C.What;
+        EXPECT_EQ(Closed, C.Closes) << C.What;
+    }
+}
