@@ -53,9 +53,12 @@ struct HintState {
     {
         if (!Window) {
             // The pointer goes through the hint to the control beneath, which
-            // keeps its raised edge and gets the click.
+            // keeps its raised edge and gets the click. (Staying on top is
+            // asked for here as the X11 plugin adds it to every tooltip: when
+            // it has to add it, it makes the window anew at its first showing
+            // and the new one takes the mouse again.)
             Window = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
-                                             | Qt::WindowTransparentForInput);
+                                             | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput);
             Window->setTextFormat(Qt::PlainText);
             Window->setAttribute(Qt::WA_ShowWithoutActivating);
             Window->setAttribute(Qt::WA_TransparentForMouseEvents);
