@@ -112,11 +112,13 @@ void TForm::Show()
         }
     }
     if (OwnerForm) {
-        // Both windows must exist for the system to know whose dialog this is;
-        // the main one is created hidden if it is not on the screen yet.
-        OwnerForm->Native->winId();
+        // A dialog belongs to the main window while that is on the screen.
+        // Before (the first topic selection) it belongs to the program as a
+        // whole: a window manager may never map a dialog of a window that it
+        // has not seen mapped.
         Native->winId();
-        Native->windowHandle()->setTransientParent(OwnerForm->Native->windowHandle());
+        const bool OwnerShown = OwnerForm->Native->isVisible();
+        Native->windowHandle()->setTransientParent(OwnerShown ? OwnerForm->Native->windowHandle() : nullptr);
     }
     Native->show();
     Native->raise();
