@@ -110,14 +110,15 @@ TEST_F(EndToEndAt200, TheWindowsTheCursorAndTheIconAreDrawnForTheScale)
     X.Click(Dialog.X + 2 * 60, Dialog.Y + 2 * (33 + 6), 2);
     const std::string Book = X.WaitForWindow({2 * BookSize.Width, 2 * BookSize.Height});
     ASSERT_FALSE(Book.empty()) << "the book did not appear at twice its size";
-    std::this_thread::sleep_for(500ms);
+    // Mapped first, then centred.
+    EXPECT_TRUE(Eventually([&] { return X.GeometryOf(Book).X == (2048 - 1280) / 2; })) << "the book is not centred";
     const Geometry G = X.GeometryOf(Book);
 
     // Over the first-page button the hand is 64 x 64 device pixels, its hot
     // spot on the fingertip: where the pointer is, the finger points.
     X.Xdotool("mousemove " + std::to_string(G.X + 2 * 550) + " " + std::to_string(G.Y + 2 * 40));
-    std::this_thread::sleep_for(300ms);
-    const Desktop::Cursor Hand = X.CursorShown();
+    Desktop::Cursor Hand;
+    Eventually([&] { return (Hand = X.CursorShown()).Width == 64; });
     EXPECT_EQ(Hand.Width, 64);
     EXPECT_EQ(Hand.Height, 64);
     EXPECT_EQ(Hand.HotX, 24);

@@ -29,6 +29,11 @@ protected:
         X.Click(Dialog.X + 60, Dialog.Y + 33 + 6, 2);
         Book = X.WaitForWindow(BookSize);
         EXPECT_FALSE(Book.empty()) << "the book did not appear";
+        // Mapped first, then centred on the 1024 x 768 screen.
+        EXPECT_TRUE(Eventually([&] {
+            const Geometry G = X.GeometryOf(Book);
+            return G.X == 192 && G.Y == 159;
+        })) << "the book is not in its place";
         return X.GeometryOf(Book);
     }
 
