@@ -233,20 +233,23 @@ TEST_F(WindowSystem, TheBlockedBookShowsTheArrowAndAfterwardsTheCursorOfWhatIsUn
     ASSERT_FALSE(Book.empty());
     // Where the pointer is when the help window closes (clear of that
     // window): the marble below the book, the last-page button.
-    const std::pair<std::pair<int, int>, bool> Rounds[] = {{{100, 430}, false}, {{605, 40}, true}};
-    for (const auto& [Where, Hand] : Rounds) {
+    struct Round {
+        int X, Y;
+        bool Hand;
+    };
+    for (const Round R : {Round{100, 430, false}, Round{605, 40, true}}) {
         X.MoveMouse(G.X + 580, G.Y + 370);
         ASSERT_TRUE(Eventually([&] { return IsHand(X.CursorShown()); })) << "the hand over the help button";
         X.Xdotool("click 1");
         const std::string Help = X.WaitForWindow(HelpSize);
         ASSERT_FALSE(Help.empty()) << "the help window did not appear";
         EXPECT_TRUE(Eventually([&] { return !IsHand(X.CursorShown()); })) << "the blocked book still shows the hand";
-        X.MoveMouse(G.X + Where.first, G.Y + Where.second);
+        X.MoveMouse(G.X + R.X, G.Y + R.Y);
         std::this_thread::sleep_for(200ms);
         EXPECT_FALSE(IsHand(X.CursorShown())) << "the blocked book follows the pointer";
         X.Key("alt+F4");
         ASSERT_TRUE(Eventually([&] { return X.FindWindow(HelpSize).empty(); })) << "Alt+F4 did not close the help";
-        EXPECT_TRUE(Eventually([&] { return IsHand(X.CursorShown()) == Hand; }, 1500ms))
-            << Where.first << "," << Where.second << ": without a move of the pointer";
+        EXPECT_TRUE(Eventually([&] { return IsHand(X.CursorShown()) == R.Hand; }, 1500ms))
+            << R.X << "," << R.Y << ": without a move of the pointer";
     }
 }
