@@ -12,6 +12,8 @@
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 class ListBoxWidget : public QListWidget {
 public:
     ListBoxWidget(QWidget* Parent, TListBox& Owner) : QListWidget(Parent), Owner(Owner) {}
@@ -43,22 +45,30 @@ protected:
             QListWidget::mousePressEvent(Event);
     }
 
-    void mouseReleaseEvent(QMouseEvent* Event) override
-    {
-        if (Event->button() == Qt::LeftButton)
-            QListWidget::mouseReleaseEvent(Event);
-    }
-
     // A left double click anywhere in the list counts, on a row or below the
-    // rows; the other buttons' do nothing.
+    // rows; the other buttons' do nothing. It is reported when its button
+    // comes up: a window that it closes while the button is still down
+    // would leave the toolkit sending the pointer's moves over the next
+    // window to the closed one.
     void mouseDoubleClickEvent(QMouseEvent* Event) override
     {
         if (Event->button() != Qt::LeftButton)
             return;
         QListWidget::mouseDoubleClickEvent(Event);
-        if (Owner.OnDblClick)
+        DoubleClicked = true;
+    }
+
+    void mouseReleaseEvent(QMouseEvent* Event) override
+    {
+        if (Event->button() != Qt::LeftButton)
+            return;
+        QListWidget::mouseReleaseEvent(Event);
+        if (std::exchange(DoubleClicked, false) && Owner.OnDblClick)
             Dispatch([&] { Owner.OnDblClick(&Owner); });
     }
+
+private:
+    bool DoubleClicked = false;
 
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
