@@ -110,20 +110,22 @@ TEST_F(PointerRulesTest, HintsStayOnTheScreenNearEachEdge)
         bool Above;      // no room below the pointer
     };
     const int Right = Area.Left + Area.Width, Bottom = Area.Top + Area.Height;
+    // A different control each time: after the first hint, the next one
+    // comes at once.
     const Case Cases[] = {
-        {"left", {540, 40}, {Area.Left + 2, Area.Top + 200}, false},
-        {"top", {550, 26}, {Area.Left + 300, Area.Top + 2}, false},
-        {"right", {620, 140}, {Right - 3, Area.Top + 200}, false},
-        {"bottom", {314, 420}, {Area.Left + 300, Bottom - 3}, true},
-        {"bottom right", {620, 160}, {Right - 3, Bottom - 3}, true},
-        {"top left", {535, 27}, {Area.Left + 1, Area.Top + 1}, false},
+        {"left", {540, 40}, {Area.Left + 2, Area.Top + 200}, false},     // first page
+        {"top", {600, 26}, {Area.Left + 300, Area.Top + 2}, false},      // last page
+        {"right", {620, 140}, {Right - 3, Area.Top + 200}, false},       // more topics
+        {"bottom", {314, 420}, {Area.Left + 300, Bottom - 3}, true},     // the cross
+        {"bottom right", {620, 410}, {Right - 3, Bottom - 3}, true},     // help
+        {"top left", {33, 15}, {Area.Left + 1, Area.Top + 1}, false},    // left corner
     };
     for (const Case& C : Cases) {
-        MoveTo(*Form1, 300, 200); // off the controls with hints
         Form1->SetLeft(C.OnScreen.X - C.Control.X);
         Form1->SetTop(C.OnScreen.Y - C.Control.Y);
         MoveTo(*Form1, C.Control.X, C.Control.Y);
-        ProcessEvents(650);
+        if (!HintShowing())
+            ProcessEvents(650);
         ASSERT_TRUE(HintShowing()) << C.Edge;
         const TRect Hint = HintBounds();
         EXPECT_GT(Hint.Width, 20) << C.Edge;
