@@ -53,13 +53,14 @@ if [ "${1:-}" = "--without-system-qt" ]; then
   session=(env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8
            DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-bus")
 
-  # X11: the contents dialog comes up, 266 x 274, drawn by the folder's Qt
-  # with the folder's Russian translation.
+  # X11: the contents dialog comes up (by the program's name, the book not
+  # being up yet), 266 x 274, drawn by the folder's Qt with the folder's
+  # Russian translation.
   (cd "$work" && exec "${session[@]}" DISPLAY=":$(cat "$work/display")" "$folder/vorvik") &
   program=$!
   dialog=""
   for _ in $(seq 100); do
-    dialog=$(DISPLAY=":$(cat "$work/display")" xdotool search --onlyvisible --name '^Form2$' 2>/dev/null | head -1) || true
+    dialog=$(DISPLAY=":$(cat "$work/display")" xdotool search --onlyvisible --name '^\*\*\* Vorvik \*\*\*$' 2>/dev/null | head -1) || true
     [ -n "$dialog" ] && break
     sleep 0.1
   done

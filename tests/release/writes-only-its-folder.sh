@@ -45,6 +45,16 @@ window() {  # window <title pattern>: the visible window's id, once it is mapped
   done
   fail "no window named $1"
 }
+# The book and the contents dialog both go by the program's name: told apart by size.
+sized_window() {  # sized_window <width>x<height>: the program's visible window of that size
+  for _ in $(seq 100); do
+    for id in $(xdotool search --onlyvisible --name '^\*\*\* Vorvik \*\*\*$' 2>/dev/null); do
+      [ "$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" = "$1" ] && { echo "$id"; return; }
+    done
+    sleep 0.1
+  done
+  fail "no window of $1"
+}
 geometry() { xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=' | tr '\n' ' '; }
 click() { xdotool mousemove "$1" "$2" click --repeat "${3:-1}" --delay 60 1; sleep 0.3; }
 
@@ -60,10 +70,10 @@ env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$work/home" XDG_RUNTIME_DIR="$work/
   "$folder/vorvik" &
 program=$!
 
-contents=$(window '^Form2$')
+contents=$(sized_window 266x274)
 eval "$(geometry "$contents")"
 click $((X + 60)) $((Y + 39)) 2
-book=$(window 'Vorvik')
+book=$(sized_window 640x450)
 sleep 0.5
 eval "$(geometry "$book")"
 click $((X + 607)) $((Y + 145))
