@@ -67,15 +67,15 @@ protected:
             Dispatch([&] { Owner.OnDblClick(&Owner); });
     }
 
-private:
-    bool DoubleClicked = false;
-
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         if (Watched == parentWidget() && Event->type() == QEvent::Resize)
             FollowParent();
         return QListWidget::eventFilter(Watched, Event);
     }
+
+private:
+    bool DoubleClicked = false;
 };
 
 namespace {
