@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Accessibility.h"
 #include "Canvas.h"
 #include "CursorTable.h"
 #include "ErrorBox.h"
@@ -143,6 +144,7 @@ void EndWithTheSession(QObject* Owner)
 TApplication::TApplication(int& Argc, char** Argv) : Qt(std::make_unique<QApplication>(Argc, Argv))
 {
     LoadPictures();
+    InstallAccessibility();
     EndWithTheSession(Qt.get());
     // The program speaks Russian; the toolkit's own dialogs (the file dialog,
     // the error box's button) do too: with the translation that the program

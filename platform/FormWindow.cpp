@@ -6,6 +6,7 @@
 #include "ErrorBox.h"
 #include "Hints.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QApplication>
@@ -247,6 +248,23 @@ void FormWindow::leaveEvent(QEvent*)
 {
     Hints::Cancel();
     Hover(nullptr);
+}
+
+void FormWindow::PressByAssistant(TControl* Control)
+{
+    QMetaObject::invokeMethod(this, [this, Control] {
+        QWidget* Modal = QApplication::activeModalWidget();
+        if (!Control->Visible || !Control->Enabled || !isVisible() || !isEnabled() || (Modal && Modal != this))
+            return;
+        if (Application && Application->Terminated())
+            return;
+        Hints::Cancel();
+        const QPoint Centre(Control->Bounds().Left + Control->Bounds().Width / 2,
+                            Control->Bounds().Top + Control->Bounds().Height / 2);
+        FireMouse(Control->OnMouseDown, Control, mbLeft, TShiftState{}, Centre);
+        FireMouse(Control->OnMouseUp, Control, mbLeft, TShiftState{}, Centre);
+        FireClick(Control);
+    }, Qt::QueuedConnection);
 }
 
 void FormWindow::CancelCapture()

@@ -28,6 +28,13 @@ public:
     // Cancels a left-button capture in progress (before a modal box).
     void CancelCapture();
 
+    // A press asked for by assistive technology: the events of a left click
+    // on the control, through the same dispatch, on the next turn of the
+    // event loop (the asking call returns first, though the click may open a
+    // modal window). Nothing happens where a click could not reach the
+    // control: hidden or disabled, or its window hidden or blocked.
+    void PressByAssistant(TControl* Control);
+
 protected:
     bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent*) override;

@@ -1,7 +1,8 @@
+#include "LabelText.h"
+
+#include "Accessibility.h"
 #include "Canvas.h"
 #include "Controls.h"
-
-namespace {
 
 // A caption ends at its first NUL; carriage return, line feed and the pair
 // each begin a new line.
@@ -13,6 +14,23 @@ QString CaptionLines(const std::string& Caption)
     Shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return Shown;
 }
+
+QString ReadableCaption(const std::string& Caption)
+{
+    // As the text drawing treats it: "&" is dropped and the character after
+    // it kept (so "&&" leaves one "&"); a trailing "&" is dropped too.
+    const QString Lines = CaptionLines(Caption);
+    QString Read;
+    Read.reserve(Lines.size());
+    for (qsizetype I = 0; I < Lines.size(); ++I) {
+        if (Lines[I] == QLatin1Char('&') && ++I == Lines.size())
+            break;
+        Read += Lines[I];
+    }
+    return Read;
+}
+
+namespace {
 
 int AlignmentFlags(TAlignment Alignment)
 {
@@ -29,8 +47,10 @@ void TLabel::SetCaption(const std::string& NewCaption)
 {
     if (NewCaption == Text)
         return;
+    const std::string Old = std::move(Text);
     Text = NewCaption;
     Invalidate();
+    AnnounceCaptionChange(*this, Old);
 }
 
 void TLabel::Paint(TCanvas& Canvas)

@@ -59,3 +59,10 @@ void DrawPicture(QPainter& Painter, const QRectF& Target, const QImage& Picture)
     Painter.drawImage(Target, Picture);
     Painter.setRenderHint(QPainter::SmoothPixmapTransform, WasSmooth);
 }
+
+QString PictureWords(const std::string& Name)
+{
+    if (Name == "contents_header")
+        return QStringLiteral("Выберите тему:");
+    return {};
+}

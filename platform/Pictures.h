@@ -34,3 +34,7 @@ QSize LogicalSize(const QImage& Picture);
 // A picture of the program's own in the given format ("bmp", "png"), read
 // by the decoder built into the toolkit; a null image when there is none.
 QImage ReadPicture(const QString& Path, const char* Format);
+
+// The words that a picture shows, for those that show words (a reader cannot
+// see them); empty for the others.
+QString PictureWords(const std::string& Name);

@@ -1,0 +1,22 @@
+#pragma once
+// Private to the forms layer: what assistive technology (a screen reader)
+// is told of the forms. Light controls are no windows, so the forms layer
+// describes each of them itself; the list box is described as its rows are
+// shown.
+
+#include <functional>
+#include <string>
+
+class QAccessibleEvent;
+class TLabel;
+
+// Makes the forms describe themselves; before the first window is made.
+void InstallAccessibility();
+
+// A label's caption has changed: the change is told once the running handler
+// has returned, with all the changes it made together, as they are drawn.
+void AnnounceCaptionChange(TLabel& Label, const std::string& OldCaption);
+
+// Where the announcements go: the accessibility bus, and this listener when
+// one is set (tests record them).
+void SetAnnouncementListener(std::function<void(QAccessibleEvent&)> Listener);

@@ -1,0 +1,39 @@
+#pragma once
+// Private to the forms layer: the accessible objects of a form window, of
+// its light controls and of its list box.
+
+#include "Controls.h"
+
+#include <QAccessibleWidget>
+
+#include <map>
+
+class FormWindow;
+class ListBoxWidget;
+
+// A form window: its light controls in creation order, then its windowed
+// controls.
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(FormWindow* Window);
+    ~FormAccessible() override;
+
+    QString text(QAccessible::Text Kind) const override;
+    QAccessible::Role role() const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int Index) const override;
+    int indexOfChild(const QAccessibleInterface* Child) const override;
+    QAccessibleInterface* childAt(int X, int Y) const override;
+
+    FormWindow& Window() const;
+    QAccessibleInterface* Of(TControl* Control) const;
+
+    // Captions changed since the last announcement, with the text each had.
+    std::map<TLabel*, QString> Unannounced;
+
+private:
+    int LightCount() const;
+    mutable std::map<TControl*, QAccessible::Id> Ids;
+};
+
+QAccessibleInterface* CreateListAccessible(ListBoxWidget* List);
