@@ -1,0 +1,222 @@
+"""The built program read by a screen reader over a real accessibility bus.
+
+Run inside its own session bus (dbus-run-session) by Debian's python3, which
+has pyatspi: starts an X server, the accessibility bus and the program from a
+temporary program folder, picks the first topic, reads the book through the
+bus and turns a page through the forward corner's press action.
+
+Arguments: the program's executable, the sample collection's folder.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Gio, GLib
+
+pyatspi = None  # imported once the accessibility bus is up: importing it asks for the bus
+
+TITLE = "*** Vorvik ***"
+FORWARD = "На страницу вперед"
+CROSS = "Выход из программы"
+# The book's children, in creation order.
+LEFT_HEADING, RIGHT_HEADING, LEFT_NUMBER, RIGHT_NUMBER = 2, 3, 4, 5
+RIGHT_PAGE, LEFT_PAGE = 14, 15
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED:", what, flush=True)
+
+
+def pump(seconds):
+    """Lets pyatspi handle the bus's messages (its events) for a while."""
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < end:
+        if not context.iteration(False):
+            time.sleep(0.02)
+
+
+program = None
+
+
+def wait_for(what, find, seconds=20):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if program is not None and program.poll() is not None:
+            raise SystemExit("the program ended with %d while waiting for %s" % (program.returncode, what))
+        try:
+            found = find()
+        except Exception:  # objects come and go while the program starts
+            found = None
+        if found is not None:
+            return found
+        pump(0.1)
+    raise SystemExit("timed out waiting for " + what)
+
+
+def showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def program_windows():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for application in desktop:
+        if application is not None and application.name == "vorvik":
+            return [window for window in application if window is not None]
+    return []
+
+
+def showing_window(child_count):
+    for window in program_windows():
+        if window.name == TITLE and showing(window) and window.childCount == child_count:
+            return window
+    return None
+
+
+def text_of(accessible):
+    return accessible.queryText().getText(0, -1)
+
+
+def page_text(lines, page):
+    """The text of a page of a topic file as the book shows it (the sample's
+    pages hold text lines and space directives only)."""
+    start = lines.index("PAGE %d" % page) + 2
+    end = lines.index("}", start)
+    return "".join(("" if line.lower() == "#space" else line) + "\n" for line in lines[start:end])
+
+
+def start_x_server():
+    """An X server of our own on a free display. Servers started at the same
+    moment may race for one display number: the loser ends, and we try again."""
+    for attempt in range(5):
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                                   "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = os.read(read_end, 16).decode().strip()
+        os.close(read_end)
+        display = ":" + number
+        if number and subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL).returncode == 0 and server.poll() is None:
+            return server, display
+        server.kill()
+        server.wait()
+        time.sleep(0.2 * (attempt + 1))
+    raise SystemExit("no X server could be started")
+
+
+def wait_for_accessibility_bus():
+    session = Gio.bus_get_sync(Gio.BusType.SESSION)
+    end = time.monotonic() + 20
+    while time.monotonic() < end:
+        owned = session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                  "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), None,
+                                  Gio.DBusCallFlags.NONE, -1, None)
+        if owned.unpack()[0]:
+            return
+        time.sleep(0.1)
+    raise SystemExit("the accessibility bus did not start")
+
+
+def main():
+    global pyatspi, program
+    executable, sample = sys.argv[1], sys.argv[2]
+    folder = tempfile.mkdtemp(prefix="vorvik-reader-")
+    shutil.copy(executable, os.path.join(folder, "vorvik"))
+    shutil.copy(os.path.join(sample, "Appendix.lst"), folder)
+    shutil.copytree(os.path.join(sample, "Files"), os.path.join(folder, "Files"))
+    server, display = start_x_server()
+    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                           env=dict(os.environ, DISPLAY=display))
+    try:
+        wait_for_accessibility_bus()
+        import pyatspi as reader
+        pyatspi = reader
+        environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        program = subprocess.Popen([os.path.join(folder, "vorvik")], env=environment, cwd="/")
+        read_book(display, folder)
+    finally:
+        if program is not None and program.poll() is None:
+            program.kill()
+            program.wait()
+        bus.terminate()
+        bus.wait()
+        server.terminate()
+        server.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+    if failures:
+        raise SystemExit("%d checks failed" % len(failures))
+    print("all checks passed")
+
+
+def read_book(display, folder):
+    # The contents dialog comes first: its list is named by its heading.
+    dialog = wait_for("the contents dialog", lambda: showing_window(2))
+    contents = dialog[1]
+    check(contents.getRoleName() == "list", "the contents list is a list")
+    check(contents.name == "Выберите тему:", "the contents list's name: " + contents.name)
+    first_row = wait_for("the rows", lambda: contents[0] if contents.childCount > 0 else None)
+    title = first_row.name
+    check(showing(first_row), "the rows of the shown dialog are showing")
+
+    # A double click where the bus says the first row is opens its topic.
+    x, y, width, height = first_row.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "--repeat", "2",
+                    "--delay", "60", "1"], env=dict(os.environ, DISPLAY=display), check=True)
+    book = wait_for("the book", lambda: showing_window(18))
+    check(not showing(dialog), "the closed contents dialog is not showing")
+    check(not showing(contents[0]), "the rows of the closed contents dialog are not showing")
+
+    with open(os.path.join(folder, "Appendix.lst"), encoding="cp1251") as catalogue:
+        names = catalogue.read().splitlines()
+    with open(os.path.join(folder, "Files", names[1]), encoding="cp1251") as topic:
+        lines = topic.read().splitlines()
+
+    check(book[LEFT_HEADING].name == " %s " % title, "left heading: " + book[LEFT_HEADING].name)
+    check(book[RIGHT_HEADING].name == " %s " % title, "right heading: " + book[RIGHT_HEADING].name)
+    check((book[LEFT_NUMBER].name, book[RIGHT_NUMBER].name) == ("1", "2"), "the first page numbers")
+    check(text_of(book[LEFT_PAGE]) == page_text(lines, 1), "left page text: " + text_of(book[LEFT_PAGE]))
+    check(text_of(book[RIGHT_PAGE]) == page_text(lines, 2), "right page text: " + text_of(book[RIGHT_PAGE]))
+
+    # The forward corner is a button pressed through its action; the new
+    # page texts are told over the bus.
+    told = []
+    listener = lambda event: told.append(event.source.name if event.source else "")
+    pyatspi.Registry.registerEventListener(listener, "object:text-changed")
+    pump(0.5)
+    forward = book[9]
+    check((forward.getRoleName(), forward.name) == ("push button", FORWARD), "the forward corner: " + forward.name)
+    action = forward.queryAction()
+    check(action.nActions == 1 and action.getName(0) == "Press", "the forward corner's action")
+    action.doAction(0)
+    wait_for("the turned page", lambda: True if book[LEFT_NUMBER].name == "3" else None, 10)
+    check(book[RIGHT_NUMBER].name == "4", "right page number after the turn: " + book[RIGHT_NUMBER].name)
+    check(text_of(book[LEFT_PAGE]) == page_text(lines, 3), "left page text after the turn")
+    check(text_of(book[RIGHT_PAGE]) == page_text(lines, 4), "right page text after the turn")
+    wait_for("the told page number", lambda: True if "3" in told else None, 10)
+    pyatspi.Registry.deregisterEventListener(listener, "object:text-changed")
+
+    # The cross ends the program with exit code 0.
+    cross = book[8]
+    check(cross.name == CROSS, "the cross: " + cross.name)
+    cross.queryAction().doAction(0)
+    try:
+        check(program.wait(10) == 0, "exit code 0")
+    except subprocess.TimeoutExpired:
+        check(False, "the cross ended the program")
+
+
+if __name__ == "__main__":
+    main()
