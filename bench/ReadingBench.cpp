@@ -8,6 +8,8 @@
 #include "ReadingState.h"
 #include "TopicFile.h"
 #include "TwoPageView.h"
+#include "testing/AccessibilityDriver.h"
+#include "testing/FormDriver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +66,26 @@ void BM_ShowPages_LastPair(benchmark::State& State)
     State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Topic.Shape.Bytes));
 }
 
+// Turning to the last pair and processing the events that follow, with no
+// screen reader (second argument 0) and with one listening (1): then every
+// caption change is noted, and the changed texts are compared and told.
+void BM_ShowPages_LastPair_Events(benchmark::State& State)
+{
+    const TBenchTopic& Topic = Bench().Topic(int(State.range(0)));
+    ChooseTopic(Topic.Row);
+    GoToLastPair();
+    const bool Listening = State.range(1) != 0;
+    if (Listening)
+        AccessibilityDriver::StartRecording();
+    for (auto _ : State) {
+        ShowPages();
+        FormDriver::ProcessEvents();
+    }
+    if (Listening)
+        AccessibilityDriver::StopRecording();
+    State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Topic.Shape.Bytes));
+}
+
 void BM_ReadHeader(benchmark::State& State)
 {
     const TBenchTopic& Topic = Bench().Topic(int(State.range(0)));
@@ -104,6 +126,7 @@ void BM_ReadCatalogue_256_IntoContentsList(benchmark::State& State)
 
 BENCHMARK(BM_Baseline_ScanLineEnds)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowPages_LastPair)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowPages_LastPair_Events)->Args({1, 0})->Args({1, 1})->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHeader)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadCatalogue_256_IntoList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadCatalogue_256_IntoContentsList)->Unit(benchmark::kMicrosecond);

@@ -146,9 +146,12 @@ void AnnounceUnannounced(FormWindow& Window)
     FormAccessible* Form = FormInterface(Window);
     if (!Form)
         return;
-    const std::map<TLabel*, QString> Changed = std::move(Form->Unannounced);
+    const std::map<TLabel*, std::string> Changed = std::move(Form->Unannounced);
     Form->Unannounced.clear();
-    for (const auto& [Label, OldText] : Changed) {
+    for (const auto& [Label, OldCaption] : Changed) {
+        if (Label->Caption() == OldCaption)
+            continue;
+        const QString OldText = ReadableCaption(OldCaption);
         const QString NewText = ReadableCaption(Label->Caption());
         if (NewText == OldText)
             continue;
@@ -194,7 +197,10 @@ void AnnounceCaptionChange(TLabel& Label, const std::string& OldCaption)
         QPointer<FormWindow> Guard(&Window);
         QMetaObject::invokeMethod(&Window, [Guard] { if (Guard) AnnounceUnannounced(*Guard); }, Qt::QueuedConnection);
     }
-    Form->Unannounced.try_emplace(&Label, ReadableCaption(OldCaption));
+    // A page is filled line by line: only the text it had before the first
+    // change is kept.
+    if (Form->Unannounced.find(&Label) == Form->Unannounced.end())
+        Form->Unannounced.emplace(&Label, OldCaption);
 }
 
 FormAccessible::FormAccessible(FormWindow* Window) : QAccessibleWidget(Window, QAccessible::Window) {}

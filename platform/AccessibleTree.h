@@ -28,8 +28,8 @@ public:
     FormWindow& Window() const;
     QAccessibleInterface* Of(TControl* Control) const;
 
-    // Captions changed since the last announcement, with the text each had.
-    std::map<TLabel*, QString> Unannounced;
+    // Captions changed since the last announcement, with the caption each had.
+    std::map<TLabel*, std::string> Unannounced;
 
 private:
     int LightCount() const;

@@ -20,6 +20,8 @@ QString ReadableCaption(const std::string& Caption)
     // As the text drawing treats it: "&" is dropped and the character after
     // it kept (so "&&" leaves one "&"); a trailing "&" is dropped too.
     const QString Lines = CaptionLines(Caption);
+    if (!Lines.contains(QLatin1Char('&')))
+        return Lines;
     QString Read;
     Read.reserve(Lines.size());
     for (qsizetype I = 0; I < Lines.size(); ++I) {
