@@ -250,13 +250,20 @@ void FormWindow::leaveEvent(QEvent*)
     Hover(nullptr);
 }
 
+bool FormWindow::ClickReaches(const TControl* Control) const
+{
+    const QWidget* Modal = QApplication::activeModalWidget();
+    return Control->Visible && Control->Enabled && isVisible() && isEnabled() && (!Modal || Modal == this);
+}
+
 void FormWindow::PressByAssistant(TControl* Control)
 {
+    // Asked while blocked, the press is dropped, as a click would be; it is
+    // not kept for later.
+    if (!ClickReaches(Control))
+        return;
     QMetaObject::invokeMethod(this, [this, Control] {
-        QWidget* Modal = QApplication::activeModalWidget();
-        if (!Control->Visible || !Control->Enabled || !isVisible() || !isEnabled() || (Modal && Modal != this))
-            return;
-        if (Application && Application->Terminated())
+        if (!ClickReaches(Control))
             return;
         Hints::Cancel();
         const QPoint Centre(Control->Bounds().Left + Control->Bounds().Width / 2,

@@ -51,6 +51,7 @@ protected:
 private:
     QPoint ClientPoint(const QMouseEvent* Event) const;
     TControl* ControlAt(QPoint P, bool EnabledOnly) const;
+    bool ClickReaches(const TControl* Control) const;
     void Press(QMouseEvent* Event, bool Double);
     // The pointer is at P (client) and Global (screen), no capture held: the
     // control under it is hovered, shows its cursor and hint. Returns it.

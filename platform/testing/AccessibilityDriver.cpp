@@ -63,7 +63,6 @@ std::string EventName(QAccessible::Event Type)
 {
     switch (Type) {
     case QAccessible::NameChanged: return "name-changed";
-    case QAccessible::TextUpdated: return "text-changed";
     default: return "event-" + std::to_string(int(Type));
     }
 }
@@ -125,6 +124,11 @@ void StartRecording()
 {
     Recorded.clear();
     SetAnnouncementListener([](QAccessibleEvent& Event) {
+        if (Event.type() == QAccessible::TextUpdated) {
+            const auto& Update = static_cast<const QAccessibleTextUpdateEvent&>(Event);
+            Recorded.push_back("text-changed " + Utf8(Update.textRemoved()) + " -> " + Utf8(Update.textInserted()));
+            return;
+        }
         QAccessibleInterface* Interface = Event.accessibleInterface();
         Recorded.push_back(EventName(Event.type()) + " " + (Interface ? Utf8(Interface->text(QAccessible::Name)) : ""));
     });

@@ -35,7 +35,7 @@ std::vector<TNode> Rows(TForm& Form);
 bool DoAction(TForm& Form, const std::string& ChildName, const std::string& Action = "Press");
 
 // What the forms have told assistive technology: one line per event,
-// "<event> <name of the object>", UTF-8.
+// "name-changed <new name>" or "text-changed <old text> -> <new text>", UTF-8.
 void StartRecording();
 std::vector<std::string> StopRecording();
 

@@ -157,14 +157,24 @@ TEST_F(AccessibilityTest, PressingTheForwardCornerTurnsThePageAndTellsTheNewText
     EXPECT_EQ(Children[5].Name, "4");
     EXPECT_EQ(Children[14].Text, "four\n");
     EXPECT_EQ(Children[15].Text, "Кот Васька\n");
-    // Each changed caption is told once, as it reads in the end, although the
-    // page was filled line by line; the unchanged left heading is not told.
+    // Each changed caption is told once, from what it read before the turn to
+    // what it reads after, although the page was filled line by line; the
+    // unchanged left heading is not told.
     std::vector<std::string> Sorted = Told;
     std::sort(Sorted.begin(), Sorted.end());
     EXPECT_EQ(Sorted, (std::vector<std::string>{"name-changed  Tales ", "name-changed 3", "name-changed 4",
                                                 "name-changed four\n", "name-changed Кот Васька\n",
-                                                "text-changed  Tales ", "text-changed 3", "text-changed 4",
-                                                "text-changed four\n", "text-changed Кот Васька\n"}));
+                                                "text-changed  Mice  ->  Tales ", "text-changed 1 -> 3",
+                                                "text-changed 2 -> 4",
+                                                "text-changed Tom & Jerry\nCats\n -> Кот Васька\n",
+                                                "text-changed two\n -> four\n"}));
+
+    // Forward on the last pair fills the book again with the same texts:
+    // nothing to tell.
+    StartRecording();
+    ASSERT_TRUE(DoAction(*Form1, "На страницу вперед"));
+    EXPECT_EQ(StopRecording(), std::vector<std::string>{});
+    EXPECT_EQ(CurrentPage, 3);
 }
 
 TEST_F(AccessibilityTest, APressReachesOnlyWhatAClickCouldReach)
@@ -188,6 +198,8 @@ TEST_F(AccessibilityTest, APressReachesOnlyWhatAClickCouldReach)
     ASSERT_TRUE(DoAction(*Form1, "Вызов справки"));
     EXPECT_EQ(PageWhileHelpUp, 1);
     EXPECT_FALSE(Form3->Visible());
+    FormDriver::ProcessEvents();
+    EXPECT_EQ(CurrentPage, 1) << "a press made while blocked came later";
     ASSERT_TRUE(DoAction(*Form1, "К последней странице"));
     EXPECT_EQ(CurrentPage, 3);
 }
