@@ -20,9 +20,10 @@ bool Pressable(const TControl* Control)
     return dynamic_cast<const TSpeedButton*>(Control) != nullptr || Control->OnClick != nullptr;
 }
 
-// A light control: a label is static text, a flat button or a picture that
-// takes clicks (a hot zone) a push button named by its hint, any other
-// picture a graphic.
+// A light control: a label is static text with its words as name and text;
+// a flat button, or a picture that takes clicks (a hot zone), is a push
+// button named by its hint; any other picture is a graphic named by the words
+// it shows, if any. Whatever takes clicks (a link label too) can be pressed.
 class LightControlAccessible : public QAccessibleInterface,
                                public QAccessibleActionInterface,
                                public QAccessibleTextInterface {
@@ -100,7 +101,11 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     // The label's text, read only, without a cursor or selection.
-    QString text(int Start, int End) const override { return Shown().mid(Start, End - Start); }
+    QString text(int Start, int End) const override
+    {
+        const QString Whole = Shown();
+        return End < 0 ? Whole.mid(Start) : Whole.mid(Start, End - Start); // -1: to the end
+    }
     int characterCount() const override { return int(Shown().size()); }
     void selection(int, int* Start, int* End) const override { *Start = *End = 0; }
     int selectionCount() const override { return 0; }
