@@ -255,6 +255,30 @@ TEST_F(AccessibilityTest, TheContentsListIsNamedByItsHeadingAndHiddenRowsAreNotS
         EXPECT_FALSE(Row.Showing) << Row.Name;
 }
 
+TEST_F(AccessibilityTest, RowsOutOfSightAreNotShowingUntilScrolledTo)
+{
+    // 241 pixels of list hold 18 rows of 13 pixels and part of the 19th.
+    for (int Row = 0; Row < 30; ++Row)
+        Form2->ListBox1->Items().Add("Topic " + std::to_string(Row));
+    std::vector<TNode> AtFirst, AtLast;
+    FormDriver::WhenModal([&] {
+        AtFirst = Rows(*Form2);
+        for (int Step = 0; Step < 30; ++Step) // the first makes row 0 current
+            FormDriver::Key(*Form2, FormDriver::TKey::Down);
+        FormDriver::ProcessEvents();
+        AtLast = Rows(*Form2);
+        FormDriver::Key(*Form2, FormDriver::TKey::AltF4);
+    });
+    Form2->ShowModal();
+    ASSERT_EQ(AtFirst.size(), 30u);
+    ASSERT_EQ(AtLast.size(), 30u);
+    for (size_t Row = 0; Row < 30; ++Row) {
+        EXPECT_EQ(AtFirst[Row].Showing, Row <= 18) << Row;
+        EXPECT_EQ(AtLast[Row].Showing, Row >= 12) << Row; // scrolled by whole rows
+    }
+    EXPECT_TRUE(AtLast[29].Selected);
+}
+
 TEST_F(AccessibilityTest, TheHelpWindowIsNamedByItsCaptionAndReadsItsTexts)
 {
     std::vector<std::string> Launched;
