@@ -1,9 +1,10 @@
 """The built program read by a screen reader over a real accessibility bus.
 
-Run inside its own session bus (dbus-run-session) by Debian's python3, which
-has pyatspi: starts an X server, the accessibility bus and the program from a
-temporary program folder, picks the first topic, reads the book through the
-bus and turns a page through the forward corner's press action.
+Run by Debian's python3, which has pyatspi. Each run has a session bus of its
+own (dbus-run-session) and starts an X server, the accessibility bus and the
+program from a temporary program folder; it picks a topic by the keyboard,
+reads the book through the bus and turns a page through the forward corner's
+press action.
 
 Arguments: the program's executable, the sample collection's folder.
 """
@@ -48,12 +49,24 @@ def pump(seconds):
 
 
 program = None
+display = None
+
+
+class XServerLost(Exception):
+    """The X server went away under the program: the machine's doing, not the program's."""
+
+
+def reachable(display):
+    return subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode == 0
 
 
 def wait_for(what, find, seconds=20):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         if program is not None and program.poll() is not None:
+            if not reachable(display):
+                raise XServerLost()
             raise SystemExit("the program ended with %d while waiting for %s" % (program.returncode, what))
         try:
             found = find()
@@ -62,6 +75,8 @@ def wait_for(what, find, seconds=20):
         if found is not None:
             return found
         pump(0.1)
+    if not reachable(display):
+        raise XServerLost()
     raise SystemExit("timed out waiting for " + what)
 
 
@@ -106,10 +121,8 @@ def start_x_server():
         os.close(write_end)
         number = os.read(read_end, 16).decode().strip()
         os.close(read_end)
-        display = ":" + number
-        if number and subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL).returncode == 0 and server.poll() is None:
-            return server, display
+        if number and reachable(":" + number) and server.poll() is None:
+            return server, ":" + number
         server.kill()
         server.wait()
         time.sleep(0.2 * (attempt + 1))
@@ -129,9 +142,12 @@ def wait_for_accessibility_bus():
     raise SystemExit("the accessibility bus did not start")
 
 
-def main():
-    global pyatspi, program
-    executable, sample = sys.argv[1], sys.argv[2]
+X_SERVER_LOST = 75  # exit code of a run whose X server went away: run again
+
+
+def run_once(executable, sample):
+    """One run on its own X server; the session bus is dbus-run-session's."""
+    global pyatspi, program, display
     folder = tempfile.mkdtemp(prefix="vorvik-reader-")
     shutil.copy(executable, os.path.join(folder, "vorvik"))
     shutil.copy(os.path.join(sample, "Appendix.lst"), folder)
@@ -146,7 +162,11 @@ def main():
         environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         program = subprocess.Popen([os.path.join(folder, "vorvik")], env=environment, cwd="/")
-        read_book(display, folder)
+        read_book(folder)
+    except XServerLost:
+        if failures:
+            raise SystemExit("%d checks failed before the X server went away" % len(failures))
+        return X_SERVER_LOST
     finally:
         if program is not None and program.poll() is None:
             program.kill()
@@ -159,29 +179,50 @@ def main():
     if failures:
         raise SystemExit("%d checks failed" % len(failures))
     print("all checks passed")
+    return 0
 
 
-def read_book(display, folder):
+def main():
+    if sys.argv[1] == "--once":
+        sys.exit(run_once(sys.argv[2], sys.argv[3]))
+    # Each run in a session bus of its own, so that a run whose X server was
+    # taken away (servers started at the same moment on a busy machine may
+    # be) leaves nothing behind for the next.
+    for attempt in range(3):
+        code = subprocess.run(["dbus-run-session", "--", sys.executable, __file__, "--once"] + sys.argv[1:3]).returncode
+        if code != X_SERVER_LOST:
+            sys.exit(code)
+        print("the X server went away under the program; once more", flush=True)
+    sys.exit("the X server went away at every try")
+
+
+def read_book(folder):
     # The contents dialog comes first: its list is named by its heading.
     dialog = wait_for("the contents dialog", lambda: showing_window(2))
     contents = dialog[1]
     check(contents.getRoleName() == "list", "the contents list is a list")
     check(contents.name == "Выберите тему:", "the contents list's name: " + contents.name)
-    first_row = wait_for("the rows", lambda: contents[0] if contents.childCount > 0 else None)
-    title = first_row.name
-    check(showing(first_row), "the rows of the shown dialog are showing")
+    wait_for("the rows", lambda: True if contents.childCount >= 2 else None)
+    check(showing(contents[0]), "the rows of the shown dialog are showing")
 
-    # A double click where the bus says the first row is opens its topic.
-    x, y, width, height = first_row.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "--repeat", "2",
-                    "--delay", "60", "1"], env=dict(os.environ, DISPLAY=display), check=True)
+    # As a blind user chooses: the list has the keyboard focus on its first
+    # row, the down arrow selects the second, and the reader hears it focused;
+    # the system close key then closes the dialog, which opens that topic.
+    chosen = contents[1]
+    title = chosen.name
+    keys = dict(os.environ, DISPLAY=display)
+    subprocess.run(["xdotool", "key", "Down"], env=keys, check=True)
+    wait_for("the second row focused and selected",
+             lambda: True if chosen.getState().contains(pyatspi.STATE_FOCUSED)
+             and chosen.getState().contains(pyatspi.STATE_SELECTED) else None, 10)
+    subprocess.run(["xdotool", "key", "alt+F4"], env=keys, check=True)
     book = wait_for("the book", lambda: showing_window(18))
     check(not showing(dialog), "the closed contents dialog is not showing")
     check(not showing(contents[0]), "the rows of the closed contents dialog are not showing")
 
     with open(os.path.join(folder, "Appendix.lst"), encoding="cp1251") as catalogue:
         names = catalogue.read().splitlines()
-    with open(os.path.join(folder, "Files", names[1]), encoding="cp1251") as topic:
+    with open(os.path.join(folder, "Files", names[3]), encoding="cp1251") as topic:
         lines = topic.read().splitlines()
 
     check(book[LEFT_HEADING].name == " %s " % title, "left heading: " + book[LEFT_HEADING].name)
