@@ -9,8 +9,10 @@ press action.
 Arguments: the program's executable, the sample collection's folder.
 """
 
+import ctypes
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -52,6 +54,14 @@ program = None
 display = None
 
 
+program_log = None
+
+
+def program_output():
+    with open(program_log, errors="replace") as log:
+        return log.read()
+
+
 class XServerLost(Exception):
     """The X server went away under the program: the machine's doing, not the program's."""
 
@@ -65,8 +75,9 @@ def wait_for(what, find, seconds=20):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         if program is not None and program.poll() is not None:
-            if not reachable(display):
+            if not reachable(display) or "could not connect to display" in program_output():
                 raise XServerLost()
+            sys.stderr.write(program_output())
             raise SystemExit("the program ended with %d while waiting for %s" % (program.returncode, what))
         try:
             found = find()
@@ -99,6 +110,13 @@ def showing_window(child_count):
     return None
 
 
+def x_window_names():
+    """The names the X server knows the program's visible windows by."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "vorvik", "getwindowname", "%@"],
+                           env=dict(os.environ, DISPLAY=display), capture_output=True, text=True)
+    return sorted(found.stdout.splitlines())
+
+
 def text_of(accessible):
     return accessible.queryText().getText(0, -1)
 
@@ -111,13 +129,20 @@ def page_text(lines, page):
     return "".join(("" if line.lower() == "#space" else line) + "\n" for line in lines[start:end])
 
 
+def ends_with_us():
+    """For the children: they end when this process ends, however it ends."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
 def start_x_server():
     """An X server of our own on a free display. Servers started at the same
     moment may race for one display number: the loser ends, and we try again."""
     for attempt in range(5):
         read_end, write_end = os.pipe()
         server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                                   "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+                                   "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL,
+                                  preexec_fn=ends_with_us)
         os.close(write_end)
         number = os.read(read_end, 16).decode().strip()
         os.close(read_end)
@@ -147,23 +172,27 @@ X_SERVER_LOST = 75  # exit code of a run whose X server went away: run again
 
 def run_once(executable, sample):
     """One run on its own X server; the session bus is dbus-run-session's."""
-    global pyatspi, program, display
+    global pyatspi, program, display, program_log
     folder = tempfile.mkdtemp(prefix="vorvik-reader-")
     shutil.copy(executable, os.path.join(folder, "vorvik"))
     shutil.copy(os.path.join(sample, "Appendix.lst"), folder)
     shutil.copytree(os.path.join(sample, "Files"), os.path.join(folder, "Files"))
     server, display = start_x_server()
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                           env=dict(os.environ, DISPLAY=display))
+                           env=dict(os.environ, DISPLAY=display), preexec_fn=ends_with_us)
     try:
         wait_for_accessibility_bus()
         import pyatspi as reader
         pyatspi = reader
         environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        program = subprocess.Popen([os.path.join(folder, "vorvik")], env=environment, cwd="/")
+        program_log = os.path.join(folder, "program.log")
+        with open(program_log, "w") as log:
+            program = subprocess.Popen([os.path.join(folder, "vorvik")], env=environment, cwd="/", stderr=log,
+                                       preexec_fn=ends_with_us)
         read_book(folder)
     except XServerLost:
+        sys.stderr.write(program_output())
         if failures:
             raise SystemExit("%d checks failed before the X server went away" % len(failures))
         return X_SERVER_LOST
@@ -210,6 +239,7 @@ def read_book(folder):
     # the system close key then closes the dialog, which opens that topic.
     chosen = contents[1]
     title = chosen.name
+    check(x_window_names() == [dialog.name], "the dialog's names: %s on the bus, %s on X" % (dialog.name, x_window_names()))
     keys = dict(os.environ, DISPLAY=display)
     subprocess.run(["xdotool", "key", "Down"], env=keys, check=True)
     wait_for("the second row focused and selected",
@@ -230,6 +260,21 @@ def read_book(folder):
     check((book[LEFT_NUMBER].name, book[RIGHT_NUMBER].name) == ("1", "2"), "the first page numbers")
     check(text_of(book[LEFT_PAGE]) == page_text(lines, 1), "left page text: " + text_of(book[LEFT_PAGE]))
     check(text_of(book[RIGHT_PAGE]) == page_text(lines, 2), "right page text: " + text_of(book[RIGHT_PAGE]))
+
+    check(x_window_names() == [book.name], "the book's names: %s on the bus, %s on X" % (book.name, x_window_names()))
+
+    # The help button opens the help window (the press returns at once,
+    # though the window is modal); the system close key closes it.
+    help_button = book[13]
+    check(help_button.name == "Вызов справки", "the help button: " + help_button.name)
+    help_button.queryAction().doAction(0)
+    help_window = wait_for("the help window", lambda: next(
+        (w for w in program_windows() if w.getRoleName() == "dialog" and showing(w)), None), 10)
+    check(help_window.name == "Справка по программе Vorvik", "the help window's name: " + help_window.name)
+    wait_for("the help window on X", lambda: True if help_window.name in x_window_names() else None, 10)
+    check(len(help_window[1].name) > 0 and text_of(help_window[1]) == help_window[1].name, "a help text")
+    subprocess.run(["xdotool", "key", "alt+F4"], env=keys, check=True)
+    wait_for("the help window closed", lambda: True if not showing(help_window) else None, 10)
 
     # The forward corner is a button pressed through its action; the new
     # page texts are told over the bus.
