@@ -106,8 +106,8 @@ void PrintSummary(const TMedianReporter& Report)
         PrintRatio(Report, ("Last pair painted, " + std::string(Size) + " MB / plain read, warm").c_str(),
                    std::string("BM_LastPair_Painted/") + Size, std::string("BM_Baseline_PlainRead/") + Size,
                    LastPairBar);
-    PrintRatio(Report, "Last pair painted, 100 MB, cold / plain read, cold", "BM_LastPair_Painted_Cold/100/iterations:3",
-               "BM_Baseline_ColdRead/100/iterations:3", LastPairBar);
+    PrintRatio(Report, "Last pair painted, 100 MB, cold / plain read, cold", "BM_LastPair_Painted_Cold/100",
+               "BM_Baseline_ColdRead/100", LastPairBar);
     PrintRatio(Report, "Page turn painted, pages of 1 MB / pages of 1.6 kB",
                "BM_PageTurn_Painted/" + std::to_string(PagesOf1MbTopic), "BM_PageTurn_Painted/1", PageTurnBar);
     PrintRatio(Report, "Start-up to the contents dialog / bare Qt window", "BM_Startup_ContentsDialog",

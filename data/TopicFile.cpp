@@ -80,9 +80,12 @@ void ReadHeader(const std::string& TopicPath, int32_t& LastPage)
     F.Close();
 }
 
+// A line that does not begin with "P" or "p" cannot pass the keyword test,
+// so only the lines that do are read and tested; the rest are passed over in
+// bulk.
 bool FindPageBlock(LineFile& F, int64_t N)
 {
-    while (!F.AtEnd())
+    while (F.SkipToLineBeginningWith('P', 'p'))
         if (IsMarkerOf(F.ReadLineView(), N))
             return true;
     return false;
