@@ -4,6 +4,7 @@
 
 #include "Types.h"
 
+#include <optional>
 #include <string>
 
 class TForm;
@@ -78,6 +79,9 @@ public:
 
 private:
     std::string Text;
+    // Whether the caption is shown as UTF-8 or code page 1251, found at the
+    // first paint of each caption.
+    std::optional<bool> ShownAsUtf8;
 };
 
 class TSpeedButton : public TControl {

@@ -1,14 +1,18 @@
 #include "Canvas.h"
+#include "CaptionText.h"
 #include "Controls.h"
+#include "TextCodec.h"
+
+#include <QFontMetricsF>
 
 namespace {
 
-// A caption ends at its first NUL; carriage return, line feed and the pair
-// each begin a new line.
-QString CaptionLines(const std::string& Caption)
+constexpr int TabExpandingFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs;
+
+// Carriage return, line feed and the pair each begin a new line.
+QString CaptionLines(const std::string& Text, bool Utf8)
 {
-    const std::string Text = Caption.substr(0, Caption.find('\0'));
-    QString Shown = ToQString(Text);
+    QString Shown = QString::fromStdString(Utf8 ? Text : Cp1251ToUtf8(Text));
     Shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return Shown;
@@ -23,6 +27,57 @@ int AlignmentFlags(TAlignment Alignment)
     }
 }
 
+// The lines of a left-aligned or word-wrapped caption that can show. A
+// wrapped cut is kept only once its own layout runs three lines past the
+// bottom edge: then every line that shows, and the one after it, broke where
+// it breaks in the whole caption.
+QString VisibleLines(const QPainter& Painter, const std::string& Caption, bool Utf8, bool WordWrap, int Flags,
+                     const TRect& R)
+{
+    const QFontMetrics Metrics = Painter.fontMetrics();
+    const TCaptionArea Area {R.Width, R.Height, Metrics.height() / 2, WordWrap};
+    for (size_t Scale = 1;; Scale *= 4) {
+        const std::string Part = VisibleCaption(Caption, Utf8, Area, Scale);
+        QString Lines = CaptionLines(Part, Utf8);
+        if (!WordWrap || Part.size() == Caption.size())
+            return Lines;
+        const int Height = Metrics.boundingRect(QRect(0, 0, R.Width, R.Height), Flags, Lines).height();
+        if (Height >= R.Height + 3 * Metrics.height())
+            return Lines;
+    }
+}
+
+// Qt expands tabs in left-aligned text only. A centred or right-aligned line
+// with a tab is laid out as left-aligned text, tabs expanded, and placed by
+// its width as the alignment says; a line wider than the label is cut at
+// the edges like any other.
+void DrawWithTabs(QPainter& Painter, const QString& Lines, TAlignment Alignment, int Width, int Height)
+{
+    const QFontMetricsF Metrics(Painter.font());
+    Painter.save();
+    Painter.setClipRect(QRect(0, 0, Width, Height), Qt::IntersectClip);
+    qreal Top = 0;
+    for (const QString& Line : Lines.split(QLatin1Char('\n'))) {
+        const QRectF Box = Metrics.boundingRect(QRectF(0, 0, 1 << 20, Height), TabExpandingFlags, Line);
+        const qreal Left = Alignment == taCenter ? (Width - Box.width()) / 2 : Width - Box.width();
+        Painter.drawText(QRectF(Left, Top, Box.width(), Box.height()), TabExpandingFlags | Qt::TextDontClip, Line);
+        Top += Box.height();
+        if (Top >= Height)
+            break;
+    }
+    Painter.restore();
+}
+
+// A line wider than the label keeps its alignment and is cut at the edges:
+// lay it out in a rectangle wide enough to hold it.
+void DrawAligned(QPainter& Painter, const QString& Lines, int Flags, TAlignment Alignment, int Width, int Height)
+{
+    const int Wide = Painter.fontMetrics().boundingRect(QRect(0, 0, 1 << 20, Height), Flags, Lines).width();
+    const int Extra = Wide > Width ? Wide - Width : 0;
+    const int Shift = Alignment == taCenter ? Extra / 2 : Extra;
+    Painter.drawText(QRect(-Shift, 0, Width + Extra, Height), Flags, Lines);
+}
+
 } // namespace
 
 void TLabel::SetCaption(const std::string& NewCaption)
@@ -30,6 +85,7 @@ void TLabel::SetCaption(const std::string& NewCaption)
     if (NewCaption == Text)
         return;
     Text = NewCaption;
+    ShownAsUtf8.reset();
     Invalidate();
 }
 
@@ -41,18 +97,25 @@ void TLabel::Paint(TCanvas& Canvas)
         Painter.fillRect(0, 0, R.Width, R.Height, ToQColor(Color));
     Painter.setFont(ToQFont(Font));
     Painter.setPen(ToQColor(Font.Color));
+    // A caption ends at its first NUL.
+    const size_t Nul = Text.find('\0');
+    const std::string Cut = Nul == std::string::npos ? std::string() : Text.substr(0, Nul);
+    const std::string& Caption = Nul == std::string::npos ? Text : Cut;
+    // Decided on the whole caption, once per caption: a page is painted
+    // often and may be long.
+    if (!ShownAsUtf8)
+        ShownAsUtf8 = IsMultiByteUtf8(Caption);
     // Plain text only: "&" underlines the next character, "&&" draws one "&".
     const int Flags = AlignmentFlags(Alignment) | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs
                       | (WordWrap ? Qt::TextWordWrap : 0);
-    const QString Lines = CaptionLines(Text);
     if (WordWrap || Alignment == taLeftJustify) {
-        Painter.drawText(QRect(0, 0, R.Width, R.Height), Flags, Lines);
+        Painter.drawText(QRect(0, 0, R.Width, R.Height), Flags,
+                         VisibleLines(Painter, Caption, *ShownAsUtf8, WordWrap, Flags, R));
         return;
     }
-    // A line wider than the label keeps its alignment and is cut at the edges:
-    // lay it out in a rectangle wide enough to hold it.
-    const int Wide = Painter.fontMetrics().boundingRect(QRect(0, 0, 1 << 20, R.Height), Flags, Lines).width();
-    const int Extra = Wide > R.Width ? Wide - R.Width : 0;
-    const int Shift = Alignment == taCenter ? Extra / 2 : Extra;
-    Painter.drawText(QRect(-Shift, 0, R.Width + Extra, R.Height), Flags, Lines);
+    const QString Lines = CaptionLines(Caption, *ShownAsUtf8);
+    if (Lines.contains(QLatin1Char('\t')))
+        DrawWithTabs(Painter, Lines, Alignment, R.Width, R.Height);
+    else
+        DrawAligned(Painter, Lines, Flags, Alignment, R.Width, R.Height);
 }
