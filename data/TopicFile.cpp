@@ -40,7 +40,7 @@ bool IsMarkerOf(std::string_view S, int64_t N)
     return TextToInt(std::string(S.substr(5, 3))) == N; // CutText(6, 3, S)
 }
 
-void AddBodyLine(TPageBody& Body, const std::string& S)
+void AddBodyLine(TPageBody& Body, std::string_view S)
 {
     if (S.empty())
         return;
@@ -51,10 +51,11 @@ void AddBodyLine(TPageBody& Body, const std::string& S)
         }
         return;
     }
-    if (HasKeyword(S, SpaceKey, 2))
+    const std::string Directive(S);
+    if (HasKeyword(Directive, SpaceKey, 2))
         Body.Text += '\r';
-    if (HasKeyword(S, CaptionKey, 2))
-        Body.Heading = RestFrom(10, S);
+    if (HasKeyword(Directive, CaptionKey, 2))
+        Body.Heading = RestFrom(10, Directive);
 }
 
 } // namespace
@@ -91,17 +92,25 @@ bool FindPageBlock(LineFile& F, int64_t N)
     return false;
 }
 
+// The lines are taken in the file's buffer, not copied: what a line is
+// (empty, the closing line) is noted before the next end test, which may
+// refill the buffer under it.
 TPageBody ReadPageBody(LineFile& F)
 {
     TPageBody Body;
-    std::string S;
-    while (!F.AtEnd() && S.empty())
-        F.ReadLine(S);
-    while (!F.AtEnd() && S != ClosingLine) {
-        F.ReadLine(S);
-        while (!F.AtEnd() && S.empty())
-            F.ReadLine(S);
+    bool Empty = true;
+    bool Closing = false;
+    while (!F.AtEnd() && Empty) {
+        const std::string_view S = F.ReadLineView();
+        Empty = S.empty();
+        Closing = S == ClosingLine;
+    }
+    while (!F.AtEnd() && !Closing) {
+        std::string_view S = F.ReadLineView();
+        while (S.empty() && !F.AtEnd())
+            S = F.ReadLineView();
         AddBodyLine(Body, S);
+        Closing = S == ClosingLine;
     }
     return Body;
 }

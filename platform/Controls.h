@@ -67,7 +67,7 @@ public:
     const std::string& Caption() const { return Text; }
     // Marks the label for repainting; the window redraws it the next time it
     // processes messages, so all changes made in one handler appear together.
-    void SetCaption(const std::string& NewCaption);
+    void SetCaption(std::string NewCaption);
 
     TFont Font;
     TColor Color = clBtnFace;

@@ -5,6 +5,8 @@
 
 #include <QFontMetricsF>
 
+#include <utility>
+
 namespace {
 
 constexpr int TabExpandingFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs;
@@ -80,11 +82,11 @@ void DrawAligned(QPainter& Painter, const QString& Lines, int Flags, TAlignment 
 
 } // namespace
 
-void TLabel::SetCaption(const std::string& NewCaption)
+void TLabel::SetCaption(std::string NewCaption)
 {
     if (NewCaption == Text)
         return;
-    Text = NewCaption;
+    Text = std::move(NewCaption);
     ShownAsUtf8.reset();
     Invalidate();
 }

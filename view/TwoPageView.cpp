@@ -7,14 +7,17 @@
 #include "TextOps.h"
 #include "TopicFile.h"
 
+#include <utility>
+
 namespace {
 
 // Reads the body of the page the file stands at into the page label; a
 // caption directive names the page in its heading.
 void ReadPageInto(LineFile& Topic, TLabel& Page, TLabel& Heading)
 {
-    const TPageBody Body = ReadPageBody(Topic);
-    Page.SetCaption(Page.Caption() + Body.Text);
+    TPageBody Body = ReadPageBody(Topic);
+    // A page may be a megabyte: it is moved into the label, not copied.
+    Page.SetCaption(Page.Caption().empty() ? std::move(Body.Text) : Page.Caption() + Body.Text);
     if (Body.Heading)
         Heading.SetCaption(" " + *Body.Heading + " ");
 }
