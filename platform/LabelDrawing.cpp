@@ -37,7 +37,9 @@ QString VisibleLines(const QPainter& Painter, const std::string& Caption, bool U
                      const TRect& R)
 {
     const QFontMetrics Metrics = Painter.fontMetrics();
-    const TCaptionArea Area {R.Width, R.Height, Metrics.height() / 2, WordWrap};
+    // Unchecked, the cut must allow for lines of fallback glyphs lower than
+    // the font's; checked, the first guess may take the font's own height.
+    const TCaptionArea Area {R.Width, R.Height, WordWrap ? Metrics.height() : Metrics.height() / 2, WordWrap};
     for (size_t Scale = 1;; Scale *= 4) {
         const std::string Part = VisibleCaption(Caption, Utf8, Area, Scale);
         QString Lines = CaptionLines(Part, Utf8);
