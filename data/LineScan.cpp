@@ -33,40 +33,35 @@ VORVIK_AVX2 inline __m256i Load32(const char* At)
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(At));
 }
 
-VORVIK_AVX2 inline __m256i Holding32(__m256i Bytes, __m256i A, __m256i B)
+// The positions among the 32 from At that hold A or B right after a CR or
+// an LF. After an LF a position begins a line only if a CR comes before the
+// LF, which the caller checks: bare LFs are rare in text that has lines.
+VORVIK_AVX2 inline unsigned Candidates32(const char* At, __m256i A, __m256i B, __m256i Cr, __m256i Lf)
 {
-    return _mm256_or_si256(_mm256_cmpeq_epi8(Bytes, A), _mm256_cmpeq_epi8(Bytes, B));
-}
-
-// Which of the 32 positions from At begin a line, by the bytes before them.
-VORVIK_AVX2 inline unsigned LineStarts32(const char* At)
-{
+    const __m256i Bytes = Load32(At);
     const __m256i Before = Load32(At - 1);
-    const __m256i TwoBefore = Load32(At - 2);
-    const __m256i AfterCr = _mm256_cmpeq_epi8(Before, _mm256_set1_epi8(CarriageReturn));
-    const __m256i AfterCrLf = _mm256_and_si256(_mm256_cmpeq_epi8(Before, _mm256_set1_epi8(LineFeed)),
-                                               _mm256_cmpeq_epi8(TwoBefore, _mm256_set1_epi8(CarriageReturn)));
-    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(AfterCr, AfterCrLf)));
+    const __m256i Held = _mm256_or_si256(_mm256_cmpeq_epi8(Bytes, A), _mm256_cmpeq_epi8(Bytes, B));
+    const __m256i AfterEnd = _mm256_or_si256(_mm256_cmpeq_epi8(Before, Cr), _mm256_cmpeq_epi8(Before, Lf));
+    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(Held, AfterEnd)));
 }
 
-// The line starts that hold A or B among the 32 positions from At.
-VORVIK_AVX2 inline unsigned Wanted32(const char* At, __m256i A, __m256i B)
-{
-    return static_cast<unsigned>(_mm256_movemask_epi8(Holding32(Load32(At), A, B))) & LineStarts32(At);
-}
-
-// 64 bytes a step, without a branch until a wanted line start is found: in
-// running text the wanted letters come every few hundred bytes, too often
-// for a test of the letters alone to be predicted.
+// 64 bytes a step, without a branch until a candidate is found: in running
+// text the wanted letters come every few hundred bytes, too often for a test
+// of the letters alone to be predicted.
 VORVIK_AVX2 size_t FindBy32(const char* Text, size_t I, size_t To, char A, char B)
 {
     const __m256i WantA = _mm256_set1_epi8(A);
     const __m256i WantB = _mm256_set1_epi8(B);
+    const __m256i Cr = _mm256_set1_epi8(CarriageReturn);
+    const __m256i Lf = _mm256_set1_epi8(LineFeed);
     for (; I + 64 <= To; I += 64) {
-        const uint64_t Mask = Wanted32(Text + I, WantA, WantB)
-                              | uint64_t(Wanted32(Text + I + 32, WantA, WantB)) << 32;
-        if (Mask)
-            return I + static_cast<size_t>(__builtin_ctzll(Mask));
+        uint64_t Mask = Candidates32(Text + I, WantA, WantB, Cr, Lf)
+                        | uint64_t(Candidates32(Text + I + 32, WantA, WantB, Cr, Lf)) << 32;
+        for (; Mask; Mask &= Mask - 1) {
+            const size_t At = I + static_cast<size_t>(__builtin_ctzll(Mask));
+            if (BeginsLine(Text, At))
+                return At;
+        }
     }
     return FindOneByOne(Text, I, To, A, B);
 }
