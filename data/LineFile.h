@@ -68,14 +68,14 @@ private:
     int Fd = -1;
     TLineFileState FState = TLineFileState::Closed;
 
-    // Reading: Buffer[Start, Stop) is what is left of the last read; it is
-    // empty in the other states. Once TextEnded, nothing more is read (end of
-    // file, read error or Ctrl-Z).
     // Reads of this size stay in the core's own cache, where the kernel's
     // copy and the scans over it are fastest; a megabyte at a time takes
     // three times as long.
     static constexpr size_t UsualReadSize = 128 * 1024;
     size_t ReadSize = UsualReadSize;
+    // Reading: Buffer[Start, Stop) is what is left of the last read; it is
+    // empty in the other states. Once TextEnded, nothing more is read (end of
+    // file, read error or Ctrl-Z).
     std::unique_ptr<char[]> Buffer;
     size_t Start = 0;
     size_t Stop = 0;
