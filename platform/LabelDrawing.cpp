@@ -42,9 +42,13 @@ QString VisibleLines(const QPainter& Painter, const std::string& Caption, bool U
     const TCaptionArea Area {R.Width, R.Height, WordWrap ? Metrics.height() : Metrics.height() / 2, WordWrap};
     for (size_t Scale = 1;; Scale *= 4) {
         const std::string Part = VisibleCaption(Caption, Utf8, Area, Scale);
+        if (!WordWrap)
+            return CaptionLines(Part, Utf8);
+        // Checking a cut costs a layout of it: worth it only where the cut
+        // leaves most of the caption out. The whole caption needs no check.
+        if (2 * Part.size() >= Caption.size())
+            return CaptionLines(Caption, Utf8);
         QString Lines = CaptionLines(Part, Utf8);
-        if (!WordWrap || Part.size() == Caption.size())
-            return Lines;
         const int Height = Metrics.boundingRect(QRect(0, 0, R.Width, R.Height), Flags, Lines).height();
         if (Height >= R.Height + 3 * Metrics.height())
             return Lines;
