@@ -61,6 +61,8 @@ const TLabelCase PageCases[] = {
     {"UTF-8 at first, code page 1251 for the whole", Repeat(Utf8Words, 400) + "\xFF"},
     {"signs the font may lack", Repeat("\x98\x01\x02\x7F\xA0", 3000) + Words},
     {"a page that fits", NumberedLines(3, Words, "\r")},
+    {"an empty page", ""},
+    {"a page of one line end", "\r"},
 };
 
 class LimitedLayout : public testing::TestWithParam<TLabelCase> {
