@@ -93,6 +93,7 @@ void LineFile::OpenRead(const std::string& Path)
     if (!Buffer)
         Buffer = std::make_unique_for_overwrite<char[]>(ReadSize);
     Start = Stop = 0;
+    NextRead = std::min(ReadSize, FirstReadSize);
     TextEnded = false;
     SkipLineFeed = false;
     FState = TLineFileState::Reading;
@@ -140,7 +141,8 @@ bool LineFile::FillBuffer()
 {
     if (TextEnded)
         return false;
-    const ssize_t Got = ReadSome(Fd, Buffer.get(), ReadSize);
+    const ssize_t Got = ReadSome(Fd, Buffer.get(), NextRead);
+    NextRead = ReadSize;
     if (Got <= 0) {
         TextEnded = true;
         return false;

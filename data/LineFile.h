@@ -73,6 +73,10 @@ private:
     // three times as long.
     static constexpr size_t UsualReadSize = 128 * 1024;
     size_t ReadSize = UsualReadSize;
+    // The first read of a file is small: the header and the catalogue lie
+    // at the start of small files, and are read without the rest.
+    static constexpr size_t FirstReadSize = 16 * 1024;
+    size_t NextRead = 0;
     // Reading: Buffer[Start, Stop) is what is left of the last read; it is
     // empty in the other states. Once TextEnded, nothing more is read (end of
     // file, read error or Ctrl-Z).
