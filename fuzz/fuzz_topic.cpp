@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
     // The usual read size, and a tiny one that the input chooses, so that
     // line ends and markers fall on the edges of the reads.
-    const size_t TinyRead = Size > 0 ? 1 + Data[0] % 23 : 1;
+    const size_t TinyRead = Size > 0 ? 2 + Data[0] % 61 : 2;
     for (int64_t N : {int64_t {1}, int64_t {2}, int64_t {3}, int64_t {0}, int64_t {-1}, int64_t {123},
                       int64_t {LastPage}}) {
         const auto ModelPair = Outcome<TPagePair>([&] {
