@@ -40,22 +40,22 @@ bool IsMarkerOf(std::string_view S, int64_t N)
     return TextToInt(std::string(S.substr(5, 3))) == N; // CutText(6, 3, S)
 }
 
-void AddBodyLine(TPageBody& Body, std::string_view S)
+void AddBodyLine(std::string& Text, std::optional<std::string>& Heading, std::string_view S)
 {
     if (S.empty())
         return;
     if (S[0] != '#') {
         if (S != ClosingLine) {
-            Body.Text += S;
-            Body.Text += '\r';
+            Text += S;
+            Text += '\r';
         }
         return;
     }
     const std::string Directive(S);
     if (HasKeyword(Directive, SpaceKey, 2))
-        Body.Text += '\r';
+        Text += '\r';
     if (HasKeyword(Directive, CaptionKey, 2))
-        Body.Heading = RestFrom(10, Directive);
+        Heading = RestFrom(10, Directive);
 }
 
 } // namespace
@@ -95,9 +95,9 @@ bool FindPageBlock(LineFile& F, int64_t N)
 // The lines are taken in the file's buffer, not copied: what a line is
 // (empty, the closing line) is noted before the next end test, which may
 // refill the buffer under it.
-TPageBody ReadPageBody(LineFile& F)
+std::optional<std::string> ReadPageBody(LineFile& F, std::string& Text)
 {
-    TPageBody Body;
+    std::optional<std::string> Heading;
     bool Empty = true;
     bool Closing = false;
     while (!F.AtEnd() && Empty) {
@@ -109,9 +109,16 @@ TPageBody ReadPageBody(LineFile& F)
         std::string_view S = F.ReadLineView();
         while (S.empty() && !F.AtEnd())
             S = F.ReadLineView();
-        AddBodyLine(Body, S);
+        AddBodyLine(Text, Heading, S);
         Closing = S == ClosingLine;
     }
+    return Heading;
+}
+
+TPageBody ReadPageBody(LineFile& F)
+{
+    TPageBody Body;
+    Body.Heading = ReadPageBody(F, Body.Text);
     return Body;
 }
 

@@ -43,15 +43,17 @@ size_t NextCharacter(const std::string& Text, size_t I, bool Utf8, bool& Wide)
 
 } // namespace
 
-std::string VisibleCaption(const std::string& Caption, bool Utf8, const TCaptionArea& Area, size_t Scale)
+TVisibleCaption VisibleCaption(const std::string& Caption, bool Utf8, const TCaptionArea& Area, size_t Scale)
 {
     const size_t LineCapacity = size_t(std::max(Area.Width, 0)) + 2;
     const size_t ShownLines = (size_t(std::max(Area.Height, 0) / std::max(Area.LeastLineHeight, 1)) + 2) * Scale;
     std::string Shown;
     size_t Lines = 0; // the fewest lines the text so far takes
+    size_t Paragraphs = 0;
     size_t I = 0;
     while (I < Caption.size() && Lines < ShownLines) {
         ++Lines;
+        ++Paragraphs;
         const size_t LineStart = I;
         size_t Wide = 0;
         bool Cut = false;
@@ -61,7 +63,7 @@ std::string VisibleCaption(const std::string& Caption, bool Utf8, const TCaption
             if (IsWide && ++Wide > LineCapacity && Area.WordWrap && (Wide - 1) % LineCapacity == 0
                 && ++Lines > ShownLines) {
                 Shown.append(Caption, LineStart, I - LineStart);
-                return Shown;
+                return {Shown, false};
             }
             if (!Area.WordWrap && Wide > 2 * LineCapacity) {
                 Cut = true;
@@ -79,5 +81,5 @@ std::string VisibleCaption(const std::string& Caption, bool Utf8, const TCaption
             I = End;
         }
     }
-    return Shown;
+    return {Shown, !Area.WordWrap || I == Caption.size() || Paragraphs >= ShownLines};
 }

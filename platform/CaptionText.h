@@ -10,8 +10,8 @@
 struct TCaptionArea {
     int Width = 0;
     int Height = 0;
-    // The least height a line of the label's font can take (a line of
-    // fallback glyphs may be lower than one of the font's own).
+    // The least height a line of the label takes: its font's own height,
+    // which a line of fallback glyphs takes too.
     int LeastLineHeight = 1;
     bool WordWrap = false;
 };
@@ -31,9 +31,14 @@ struct TCaptionArea {
 // that can show (and one more) are kept, each cut after twice the wide
 // characters that can show on it.
 //
-// Word-wrapped, it is only a guess, made Scale times larger on each retry:
-// a word longer than the line is not broken but runs past the edge, so a
-// line can hold any number of wide characters. The caller checks the guess
-// by laying the cut text out (it must run well past the bottom edge) and
-// asks again with a larger Scale if it does not.
-std::string VisibleCaption(const std::string& Caption, bool Utf8, const TCaptionArea& Area, size_t Scale = 1);
+// Word-wrapped, each line end still begins at least one line, but a word
+// longer than the line is not broken: it runs past the edge, so a line can
+// hold any number of wide characters. A cut that the line ends alone make is
+// proven; one that counts wide characters too is a guess, made Scale times
+// larger on each retry, which the caller checks by laying the cut text out
+// (it must run well past the bottom edge) and asks again if it does not.
+struct TVisibleCaption {
+    std::string Text;
+    bool Proven = true;
+};
+TVisibleCaption VisibleCaption(const std::string& Caption, bool Utf8, const TCaptionArea& Area, size_t Scale = 1);

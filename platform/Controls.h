@@ -68,6 +68,9 @@ public:
     // Marks the label for repainting; the window redraws it the next time it
     // processes messages, so all changes made in one handler appear together.
     void SetCaption(std::string NewCaption);
+    // Empties the caption as SetCaption("") does and hands over its text,
+    // so that a long caption's storage can be filled anew instead of freed.
+    std::string TakeCaption();
 
     TFont Font;
     TColor Color = clBtnFace;

@@ -30,25 +30,25 @@ int AlignmentFlags(TAlignment Alignment)
 }
 
 // The lines of a left-aligned or word-wrapped caption that can show. A
-// wrapped cut is kept only once its own layout runs three lines past the
-// bottom edge: then every line that shows, and the one after it, broke where
-// it breaks in the whole caption.
+// wrapped cut that is only a guess is kept once its own layout runs three
+// lines past the bottom edge: then every line that shows, and the one after
+// it, broke where it breaks in the whole caption.
 QString VisibleLines(const QPainter& Painter, const std::string& Caption, bool Utf8, bool WordWrap, int Flags,
                      const TRect& R)
 {
     const QFontMetrics Metrics = Painter.fontMetrics();
-    // Unchecked, the cut must allow for lines of fallback glyphs lower than
-    // the font's; checked, the first guess may take the font's own height.
-    const TCaptionArea Area {R.Width, R.Height, WordWrap ? Metrics.height() : Metrics.height() / 2, WordWrap};
+    // Every line of a label is at least as high as its font's own: a line
+    // of fallback glyphs takes the font's ascent and descent too.
+    const TCaptionArea Area {R.Width, R.Height, Metrics.height(), WordWrap};
     for (size_t Scale = 1;; Scale *= 4) {
-        const std::string Part = VisibleCaption(Caption, Utf8, Area, Scale);
-        if (!WordWrap)
-            return CaptionLines(Part, Utf8);
-        // Checking a cut costs a layout of it: worth it only where the cut
-        // leaves most of the caption out. The whole caption needs no check.
-        if (2 * Part.size() >= Caption.size())
+        const TVisibleCaption Part = VisibleCaption(Caption, Utf8, Area, Scale);
+        if (Part.Proven)
+            return CaptionLines(Part.Text, Utf8);
+        // Checking a guess costs a layout of it: worth it only where the
+        // guess leaves most of the caption out.
+        if (2 * Part.Text.size() >= Caption.size())
             return CaptionLines(Caption, Utf8);
-        QString Lines = CaptionLines(Part, Utf8);
+        QString Lines = CaptionLines(Part.Text, Utf8);
         const int Height = Metrics.boundingRect(QRect(0, 0, R.Width, R.Height), Flags, Lines).height();
         if (Height >= R.Height + 3 * Metrics.height())
             return Lines;
@@ -95,6 +95,17 @@ void TLabel::SetCaption(std::string NewCaption)
     Text = std::move(NewCaption);
     ShownAsUtf8.reset();
     Invalidate();
+}
+
+std::string TLabel::TakeCaption()
+{
+    std::string Taken = std::move(Text);
+    Text.clear();
+    if (!Taken.empty()) {
+        ShownAsUtf8.reset();
+        Invalidate();
+    }
+    return Taken;
 }
 
 void TLabel::Paint(TCanvas& Canvas)

@@ -60,6 +60,9 @@ std::string GeneratedFile(TRandom& Random)
 
 using namespace TopicModel;
 
+// The reader that yields a whole page.
+TPageBody (*const ReadBody)(LineFile&) = ReadPageBody;
+
 struct TPairSeen {
     bool LeftFound = false;
     TPageBody Left;
@@ -120,13 +123,13 @@ TEST(PageSearch, FindsWhatTheLineByLineRulesFindOnGeneratedFiles)
                 LineFile F(ReadSize);
                 F.OpenRead(Path);
                 const TPairSeen Seen
-                    = ReadPair(F, N, [](LineFile& File, int64_t Page) { return FindPageBlock(File, Page); }, ReadPageBody);
+                    = ReadPair(F, N, [](LineFile& File, int64_t Page) { return FindPageBlock(File, Page); }, ReadBody);
                 ASSERT_TRUE(Seen == Expected) << "page " << N << ", reads of " << ReadSize << " bytes, file \""
                                               << Shown(Bytes) << "\"";
             }
             LineFile Usual;
             Usual.OpenRead(Path);
-            ASSERT_TRUE(ReadPair(Usual, N, FindPageBlock, ReadPageBody) == Expected) << Shown(Bytes);
+            ASSERT_TRUE(ReadPair(Usual, N, FindPageBlock, ReadBody) == Expected) << Shown(Bytes);
         }
     }
 }
@@ -150,7 +153,7 @@ TEST(PageSearch, ALongFileReadsAsItsLinesAcrossUsualReads)
         const TPairSeen Expected = ReadPair(Model, N, ModelFind, ModelBody);
         LineFile F;
         F.OpenRead(Path);
-        EXPECT_TRUE(ReadPair(F, N, FindPageBlock, ReadPageBody) == Expected) << "page " << N;
+        EXPECT_TRUE(ReadPair(F, N, FindPageBlock, ReadBody) == Expected) << "page " << N;
     }
 }
 
