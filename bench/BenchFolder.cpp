@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +66,30 @@ pid_t StartJanitor(const std::string& Root, int& WriteEnd)
     return Janitor;
 }
 
+// The gigabyte topic is written only where it leaves the disk room to spare.
+bool RoomFor(const std::string& Folder, size_t Bytes)
+{
+    struct statvfs Disk {};
+    if (statvfs(Folder.c_str(), &Disk) != 0)
+        return false;
+    const unsigned long long Free = static_cast<unsigned long long>(Disk.f_bavail) * Disk.f_frsize;
+    return Free > 3ull * Bytes;
+}
+
+void FlushToDisk(const std::string& Path)
+{
+    const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd >= 0) {
+        fdatasync(Fd);
+        close(Fd);
+    }
+}
+
+struct TTopicPlan {
+    int Megabytes;
+    size_t PageBytes;
+};
+
 } // namespace
 
 TBenchFolder::TBenchFolder() : Root(MakeTempFolder())
@@ -73,7 +98,14 @@ TBenchFolder::TBenchFolder() : Root(MakeTempFolder())
     fs::create_directory(Root + "Files");
     std::string Catalogue;
     int Row = 0;
-    for (const int Megabytes : {1, 10, 100}) {
+    for (const TTopicPlan Plan : {TTopicPlan {1, TypicalPageBytes}, TTopicPlan {10, TypicalPageBytes},
+                                  TTopicPlan {100, TypicalPageBytes}, TTopicPlan {1024, TypicalPageBytes},
+                                  TTopicPlan {PagesOf1MbTopic, size_t(1) << 20}}) {
+        const int Megabytes = Plan.Megabytes;
+        if (!RoomFor(Root, size_t(Megabytes) << 20)) {
+            std::cerr << "Not enough free disk for the " << Megabytes << " MB topic: left out\n";
+            continue;
+        }
         TBenchTopic& Topic = Topics[Megabytes];
         Topic.Megabytes = Megabytes;
         Topic.Row = Row++;
@@ -81,7 +113,8 @@ TBenchFolder::TBenchFolder() : Root(MakeTempFolder())
         const std::string Title = ToCp1251("Сборник на ") + std::to_string(Megabytes) + ToCp1251(" мегабайт");
         std::cerr << "Writing " << Root << "Files/" << Topic.FileName << "\n";
         Topic.Shape = WriteTopicFile(Root + "Files/" + Topic.FileName, Title, size_t(Megabytes) << 20,
-                                     uint32_t(2024 + Megabytes));
+                                     uint32_t(2024 + Megabytes), Plan.PageBytes);
+        FlushToDisk(Root + "Files/" + Topic.FileName);
         Catalogue += Title + "\r\n" + Topic.FileName + "\r\n";
     }
     WriteFile(CataloguePath(), Catalogue + OtherEntries(Row));

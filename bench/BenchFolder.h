@@ -10,6 +10,10 @@
 #include <string>
 #include <sys/types.h>
 
+// The topics of a run, by size in MB: 1, 10, 100 and 1024 (if the disk has
+// room) of typical pages, and PagesOf1MbTopic, eight pages of 1 MB each.
+constexpr int PagesOf1MbTopic = 8;
+
 struct TBenchTopic {
     int Megabytes = 0;
     int Row = 0;          // its row in the catalogue
@@ -19,7 +23,8 @@ struct TBenchTopic {
 
 class TBenchFolder {
 public:
-    // Topics of 1, 10 and 100 MB; prints what it writes to stderr.
+    // Prints what it writes to stderr. The files are on the disk, not only in
+    // the cache, so that a cold read can be had by dropping them from it.
     TBenchFolder();
     ~TBenchFolder();
     TBenchFolder(const TBenchFolder&) = delete;
@@ -29,6 +34,7 @@ public:
     std::string CataloguePath() const { return Root + "Appendix.lst"; }
     std::string TopicPath(int Megabytes) const { return Root + "Files/" + Topic(Megabytes).FileName; }
     const TBenchTopic& Topic(int Megabytes) const { return Topics.at(Megabytes); }
+    bool Has(int Megabytes) const { return Topics.count(Megabytes) != 0; }
     // A fresh empty folder under the run's folder.
     std::string Scratch(const std::string& Name) const;
 

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr double ShowPagesBar = 1.5;
+constexpr double LastPairBar = 2.0;
+constexpr double PageTurnBar = 2.0;
 constexpr double StartupBar = 1.2;
 constexpr long MemoryBarKb = 2048;
 
@@ -72,19 +74,25 @@ void PrintRatio(const TMedianReporter& Report, const char* What, const std::stri
     std::printf("\n");
 }
 
-void PrintMemory()
+// The growth from the small topic to a big one, and how much of it is the
+// two page texts themselves, which the labels hold whatever is done.
+void PrintMemory(int Megabytes)
 {
+    if (!Bench().Has(Megabytes))
+        return;
     const TPeakMemory Small = MeasurePeakMemory(1);
-    const TPeakMemory Large = MeasurePeakMemory(100);
+    const TPeakMemory Large = MeasurePeakMemory(Megabytes);
     if (!Small.Fault.empty() || !Large.Fault.empty()) {
         std::printf("Peak resident memory: not measured (%s)\n", (Small.Fault + " " + Large.Fault).c_str());
         return;
     }
     const long Growth = Large.AfterKb - Small.AfterKb;
-    std::printf("Peak resident memory after the last pair: 1 MB topic %ld kB (before %ld kB), "
-                "100 MB topic %ld kB (before %ld kB); difference %ld kB (bar under %ld kB: %s)\n",
-                Small.AfterKb, Small.BeforeKb, Large.AfterKb, Large.BeforeKb, Growth, MemoryBarKb,
-                Verdict(Growth < MemoryBarKb));
+    const long TextKb = long((Large.CaptionBytes - Small.CaptionBytes) / 1024);
+    std::printf("Peak resident memory after the last pair, painted: 1 MB topic %ld kB (before %ld kB), "
+                "%d MB topic %ld kB (before %ld kB); difference %ld kB (bar under %ld kB: %s), "
+                "of which the page texts are %ld kB\n",
+                Small.AfterKb, Small.BeforeKb, Megabytes, Large.AfterKb, Large.BeforeKb, Growth, MemoryBarKb,
+                Verdict(Growth < MemoryBarKb), TextKb);
 }
 
 void PrintSummary(const TMedianReporter& Report)
@@ -94,6 +102,14 @@ void PrintSummary(const TMedianReporter& Report)
         PrintRatio(Report, ("ShowPages, last pair, " + std::string(Size) + " MB / baseline scan").c_str(),
                    std::string("BM_ShowPages_LastPair/") + Size, std::string("BM_Baseline_ScanLineEnds/") + Size,
                    ShowPagesBar);
+    for (const char* Size : {"1", "100", "1024"})
+        PrintRatio(Report, ("Last pair painted, " + std::string(Size) + " MB / plain read, warm").c_str(),
+                   std::string("BM_LastPair_Painted/") + Size, std::string("BM_Baseline_PlainRead/") + Size,
+                   LastPairBar);
+    PrintRatio(Report, "Last pair painted, 100 MB, cold / plain read, cold", "BM_LastPair_Painted_Cold/100",
+               "BM_Baseline_ColdRead/100", LastPairBar);
+    PrintRatio(Report, "Page turn painted, pages of 1 MB / pages of 1.6 kB",
+               "BM_PageTurn_Painted/" + std::to_string(PagesOf1MbTopic), "BM_PageTurn_Painted/1", PageTurnBar);
     PrintRatio(Report, "Start-up to the contents dialog / bare Qt window", "BM_Startup_ContentsDialog",
                "BM_Startup_BareQtWindow", StartupBar);
     // No bars: how much of the lead over the bare window any first text costs.
@@ -103,7 +119,8 @@ void PrintSummary(const TMedianReporter& Report)
                "BM_Startup_BareQtWindow", 0);
     PrintRatio(Report, "Start-up to the contents dialog / a Qt window listing three rows", "BM_Startup_ContentsDialog",
                "BM_Startup_QtListWindow", 0);
-    PrintMemory();
+    PrintMemory(100);
+    PrintMemory(1024);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ChildProcess.h"
 #include "MainForm.h"
 #include "ReadingState.h"
+#include "testing/FormDriver.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -42,9 +43,14 @@ int RunMemoryProbe(int Argc, char** Argv)
     if (Argc != 4)
         return 2;
     OpenBook(Argv[2]);
+    Form1->OnShow = nullptr;
+    Form1->Show();
+    FormDriver::ProcessEvents();
     ChooseTopic(std::stoi(Argv[3]));
+    FormDriver::PaintNow(*Form1);
     const long Before = PeakResidentKb();
     GoToLastPair();
+    FormDriver::PaintNow(*Form1);
     const long After = PeakResidentKb();
     std::printf("%ld %ld %d %zu %zu\n", Before, After, int(LastPage), Form1->LeftPage->Caption().size(),
                 Form1->RightPage->Caption().size());
@@ -58,7 +64,7 @@ TPeakMemory MeasurePeakMemory(int Megabytes)
     const TBenchTopic& Topic = Bench().Topic(Megabytes);
     int Pipe[2];
     if (pipe2(Pipe, O_CLOEXEC) != 0)
-        return {0, 0, "no pipe"};
+        return {0, 0, 0, "no pipe"};
     const pid_t Child = Launch({{SelfPath(), MemoryProbeArgument, Bench().ProgramDir(), std::to_string(Topic.Row)},
                                 {"QT_QPA_PLATFORM=offscreen"},
                                 Pipe[1]});
@@ -72,5 +78,6 @@ TPeakMemory MeasurePeakMemory(int Megabytes)
         Peak.Fault = "the probe did not report";
     else if (Last != Topic.Shape.LastPage || Left != Topic.Shape.LeftText.size() || Right != Topic.Shape.RightText.size())
         Peak.Fault = "the probe did not show the last pair";
+    Peak.CaptionBytes = Left + Right;
     return Peak;
 }

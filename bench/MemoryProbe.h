@@ -1,12 +1,14 @@
 #pragma once
-// Peak resident memory of turning to the last pair, measured in a fresh
-// process per topic so that one topic's peak cannot hide another's.
+// Peak resident memory of turning to the last pair of the book on screen
+// (shown, and painted after the turn), measured in a fresh process per topic
+// so that one topic's peak cannot hide another's.
 
 #include <string>
 
 struct TPeakMemory {
     long BeforeKb = 0; // VmHWM with the book open and the topic chosen
-    long AfterKb = 0;  // VmHWM once the last pair is shown
+    long AfterKb = 0;  // VmHWM once the last pair is shown and painted
+    size_t CaptionBytes = 0; // the two page texts: what the labels must hold
     std::string Fault; // empty when the probe ran and the pair was right
 };
 

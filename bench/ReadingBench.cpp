@@ -1,10 +1,13 @@
 // The reading path: turning to the last pair of a topic, against the fastest
-// possible pass over the same file; the header and the catalogue readers.
+// possible pass over the same file, warm and cold; a page turn with the book
+// painted, with small and with big pages; the header and the catalogue
+// readers.
 
 #include "BenchFolder.h"
 #include "BookWindows.h"
 #include "Catalogue.h"
 #include "ContentsForm.h"
+#include "MainForm.h"
 #include "ReadingState.h"
 #include "TopicFile.h"
 #include "TwoPageView.h"
@@ -13,12 +16,174 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// The physical limit: the file read in blocks and nothing done with it. On
+// this kind of machine 128 kB blocks read fastest (they stay in the core's
+// cache; 1 MB blocks take about three times as long).
+size_t PlainRead(const std::string& Path)
+{
+    constexpr size_t BlockSize = 128 << 10;
+    static const std::unique_ptr<char[]> Block = std::make_unique_for_overwrite<char[]>(BlockSize);
+    const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0)
+        return 0;
+    size_t Bytes = 0;
+    ssize_t Got;
+    while ((Got = read(Fd, Block.get(), BlockSize)) > 0)
+        Bytes += size_t(Got);
+    close(Fd);
+    return Bytes;
+}
+
+// Drops the file from the page cache, so that the next read comes from the
+// disk. Whether the system did drop it is checked: where it keeps the file
+// (another holder, a file system that ignores the advice) there is no cold
+// read to be had.
+bool DropFromCache(const std::string& Path)
+{
+    const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0)
+        return false;
+    posix_fadvise(Fd, 0, 0, POSIX_FADV_DONTNEED);
+    struct stat Info {};
+    bool Dropped = fstat(Fd, &Info) == 0;
+    constexpr size_t Probe = 8 << 20;
+    const size_t Length = std::min<size_t>(size_t(Info.st_size), Probe);
+    void* Map = Dropped ? mmap(nullptr, Length, PROT_READ, MAP_SHARED, Fd, 0) : MAP_FAILED;
+    if (Map != MAP_FAILED) {
+        const long Page = sysconf(_SC_PAGESIZE);
+        std::vector<unsigned char> Resident((Length + size_t(Page) - 1) / size_t(Page));
+        if (mincore(Map, Length, Resident.data()) == 0)
+            for (const unsigned char Flag : Resident)
+                Dropped = Dropped && !(Flag & 1);
+        munmap(Map, Length);
+    }
+    close(Fd);
+    return Dropped;
+}
+
+const TBenchTopic* TopicOrSkip(benchmark::State& State)
+{
+    if (Bench().Has(int(State.range(0))))
+        return &Bench().Topic(int(State.range(0)));
+    State.SkipWithError("the topic was not written (not enough free disk)");
+    return nullptr;
+}
+
+void BM_Baseline_PlainRead(benchmark::State& State)
+{
+    const TBenchTopic* Topic = TopicOrSkip(State);
+    if (!Topic)
+        return;
+    const std::string Path = Bench().TopicPath(Topic->Megabytes);
+    for (auto _ : State)
+        benchmark::DoNotOptimize(PlainRead(Path));
+    State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Topic->Shape.Bytes));
+}
+
+void BM_Baseline_ColdRead(benchmark::State& State)
+{
+    const TBenchTopic* Topic = TopicOrSkip(State);
+    if (!Topic)
+        return;
+    const std::string Path = Bench().TopicPath(Topic->Megabytes);
+    for (auto _ : State) {
+        State.PauseTiming();
+        const bool Dropped = DropFromCache(Path);
+        State.ResumeTiming();
+        if (!Dropped) {
+            State.SkipWithError("the system keeps the file cached: no cold read here");
+            return;
+        }
+        benchmark::DoNotOptimize(PlainRead(Path));
+    }
+    State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Topic->Shape.Bytes));
+}
+
+// The book as the user sees it: shown, and painted after each turn.
+void ShowBook()
+{
+    static bool Shown = false;
+    if (std::exchange(Shown, true))
+        return;
+    Form1->OnShow = nullptr;
+    Form1->Show();
+    FormDriver::ProcessEvents();
+}
+
+// The last page button of the book on screen: the search through the whole
+// file, the two pages read, and the book painted.
+void BM_LastPair_Painted(benchmark::State& State)
+{
+    const TBenchTopic* Topic = TopicOrSkip(State);
+    if (!Topic)
+        return;
+    ShowBook();
+    ChooseTopic(Topic->Row);
+    GoToLastPair();
+    if (const std::string Fault = LastPairFault(Topic->Shape); !Fault.empty()) {
+        State.SkipWithError(Fault.c_str());
+        return;
+    }
+    for (auto _ : State) {
+        ShowPages();
+        FormDriver::PaintNow(*Form1);
+    }
+    State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Topic->Shape.Bytes));
+}
+
+// The same from a file that is not in the page cache.
+void BM_LastPair_Painted_Cold(benchmark::State& State)
+{
+    const TBenchTopic* Topic = TopicOrSkip(State);
+    if (!Topic)
+        return;
+    ShowBook();
+    ChooseTopic(Topic->Row);
+    GoToLastPair();
+    const std::string Path = Bench().TopicPath(Topic->Megabytes);
+    for (auto _ : State) {
+        State.PauseTiming();
+        const bool Dropped = DropFromCache(Path);
+        State.ResumeTiming();
+        if (!Dropped) {
+            State.SkipWithError("the system keeps the file cached: no cold read here");
+            return;
+        }
+        ShowPages();
+        FormDriver::PaintNow(*Form1);
+    }
+    State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Topic->Shape.Bytes));
+}
+
+// A click on the right page's corner, from the first pair to the second,
+// and the book painted: with pages of 1.6 kB (the 1 MB topic) and of 1 MB.
+void BM_PageTurn_Painted(benchmark::State& State)
+{
+    const TBenchTopic* Topic = TopicOrSkip(State);
+    if (!Topic)
+        return;
+    ShowBook();
+    ChooseTopic(Topic->Row);
+    for (auto _ : State) {
+        CurrentPage = 1;
+        Form1->Image3Click(Form1);
+        FormDriver::PaintNow(*Form1);
+    }
+    if (CurrentPage != 3 || Form1->LeftPage->Caption().empty() || Form1->RightPage->Caption().empty())
+        State.SkipWithError("the turn did not show pages 3 and 4");
+}
 
 // What any reader of the whole file must at least do: read it in large
 // blocks and find its line ends. Nothing is kept.
@@ -125,8 +290,13 @@ void BM_ReadCatalogue_256_IntoContentsList(benchmark::State& State)
 } // namespace
 
 BENCHMARK(BM_Baseline_ScanLineEnds)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_PlainRead)->Arg(1)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_ColdRead)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowPages_LastPair)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowPages_LastPair_Events)->Args({1, 0})->Args({1, 1})->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LastPair_Painted)->Arg(1)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LastPair_Painted_Cold)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageTurn_Painted)->Arg(1)->Arg(PagesOf1MbTopic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHeader)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadCatalogue_256_IntoList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadCatalogue_256_IntoContentsList)->Unit(benchmark::kMicrosecond);

@@ -12,7 +12,6 @@ namespace {
 // Page markers hold at most three digits, so a big topic has big pages
 // rather than more of them.
 constexpr int32_t MostPages = 998;
-constexpr size_t TypicalPageBytes = 1600;
 
 const char* const Words[] = {
     "мужик", "тёща", "зять", "Вовочка", "учительница", "поручик", "Ржевский", "Штирлиц", "Мюллер", "доктор",
@@ -145,19 +144,19 @@ std::string Header(const std::string& Title, int32_t LastPage)
         + std::to_string(LastPage) + "\r\n}\r\n\r\n";
 }
 
-int32_t PagesFor(size_t TargetBytes)
+int32_t PagesFor(size_t TargetBytes, size_t PageBytes)
 {
-    const auto Pages = static_cast<int32_t>(std::clamp<size_t>(TargetBytes / TypicalPageBytes, 2, MostPages));
+    const auto Pages = static_cast<int32_t>(std::clamp<size_t>(TargetBytes / PageBytes, 2, MostPages));
     return Pages - Pages % 2;
 }
 
 // Emits the whole topic through Out; returns what the last pair must show.
-TGeneratedTopic Generate(const std::string& Title, size_t TargetBytes, uint32_t Seed,
+TGeneratedTopic Generate(const std::string& Title, size_t TargetBytes, size_t PageBytes, uint32_t Seed,
                          const std::function<void(const std::string&)>& Out)
 {
     TGeneratedTopic Topic;
     Topic.Title = Title;
-    Topic.LastPage = PagesFor(TargetBytes);
+    Topic.LastPage = PagesFor(TargetBytes, PageBytes);
     TJokeWriter Writer(Seed);
     std::string Head = Header(Title, Topic.LastPage);
     Topic.Bytes = Head.size();
@@ -213,7 +212,7 @@ std::string ToCp1251(const std::string& Utf8)
 }
 
 TGeneratedTopic WriteTopicFile(const std::string& Path, const std::string& Title, size_t TargetBytes,
-                               uint32_t Seed)
+                               uint32_t Seed, size_t PageBytes)
 {
     std::ofstream File(Path, std::ios::binary | std::ios::trunc);
     std::string Chunk;
@@ -224,7 +223,7 @@ TGeneratedTopic WriteTopicFile(const std::string& Path, const std::string& Title
             Chunk.clear();
         }
     };
-    TGeneratedTopic Topic = Generate(Title, TargetBytes, Seed, Out);
+    TGeneratedTopic Topic = Generate(Title, TargetBytes, PageBytes, Seed, Out);
     File.write(Chunk.data(), static_cast<std::streamsize>(Chunk.size()));
     if (!File.flush())
         throw std::runtime_error("cannot write " + Path);
@@ -234,6 +233,6 @@ TGeneratedTopic WriteTopicFile(const std::string& Path, const std::string& Title
 std::string SmallTopicText(const std::string& Title, uint32_t Seed)
 {
     std::string Text;
-    Generate(Title, 4 * TypicalPageBytes, Seed, [&](const std::string& Bytes) { Text += Bytes; });
+    Generate(Title, 4 * TypicalPageBytes, TypicalPageBytes, Seed, [&](const std::string& Bytes) { Text += Bytes; });
     return Text;
 }

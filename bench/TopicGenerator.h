@@ -19,9 +19,14 @@ struct TGeneratedTopic {
     std::string RightHeading;
 };
 
-// Writes about TargetBytes to Path. The same Seed gives the same file.
+// Pages of a typical collection, about 1600 bytes each.
+constexpr size_t TypicalPageBytes = 1600;
+
+// Writes about TargetBytes to Path, in pages of about PageBytes (a big topic
+// has big pages rather than more of them: page numbers have three digits).
+// The same Seed gives the same file.
 TGeneratedTopic WriteTopicFile(const std::string& Path, const std::string& Title, size_t TargetBytes,
-                               uint32_t Seed);
+                               uint32_t Seed, size_t PageBytes = TypicalPageBytes);
 
 // A small topic of a few pages, for the import and start-up folders.
 std::string SmallTopicText(const std::string& Title, uint32_t Seed);

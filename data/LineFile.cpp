@@ -1,6 +1,7 @@
 #include "LineFile.h"
 
 #include "AppendPoint.h"
+#include "LineScan.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr size_t BufferSize = 64 * 1024;
 constexpr size_t OutputFlushSize = 64 * 1024;
 constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
@@ -91,8 +91,9 @@ void LineFile::OpenRead(const std::string& Path)
         return;
     posix_fadvise(Fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     if (!Buffer)
-        Buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
+        Buffer = std::make_unique_for_overwrite<char[]>(ReadSize);
     Start = Stop = 0;
+    NextRead = std::min(ReadSize, FirstReadSize);
     TextEnded = false;
     SkipLineFeed = false;
     FState = TLineFileState::Reading;
@@ -140,7 +141,8 @@ bool LineFile::FillBuffer()
 {
     if (TextEnded)
         return false;
-    const ssize_t Got = ReadSome(Fd, Buffer.get(), BufferSize);
+    const ssize_t Got = ReadSome(Fd, Buffer.get(), NextRead);
+    NextRead = ReadSize;
     if (Got <= 0) {
         TextEnded = true;
         return false;
@@ -216,6 +218,54 @@ std::string_view LineFile::ReadSpilledLine()
         break;
     }
     return Spill;
+}
+
+// Start is always where a line begins: at the start of the text, after a CR,
+// or after the LF of a CR LF (PassLineEnd and Refill skip that LF). So the
+// byte at Start needs no look back, the one after it begins a line only
+// after a CR at Start, and from there on the two bytes before each position
+// lie in the buffer.
+bool LineFile::SkipToLineBeginningWith(char A, char B)
+{
+    while (!AtEnd()) {
+        const char* Text = Buffer.get();
+        if (Text[Start] == A || Text[Start] == B)
+            return true;
+        if (Start + 1 < Stop && Text[Start] == CarriageReturn && (Text[Start + 1] == A || Text[Start + 1] == B)) {
+            ++Start;
+            return true;
+        }
+        if (Start + 2 < Stop) {
+            const size_t Found = FindLineStartHolding(Text, Start + 2, Stop, A, B);
+            if (Found < Stop) {
+                Start = Found;
+                return true;
+            }
+        }
+        // None in this buffer: the next buffer begins a line, after a CR
+        // whose LF may come first, or goes on with the buffer's last line.
+        const bool EndsWithCr = Text[Stop - 1] == CarriageReturn;
+        const bool EndsWithCrLf = Stop - Start >= 2 && Text[Stop - 1] == LineFeed && Text[Stop - 2] == CarriageReturn;
+        Start = Stop;
+        if (EndsWithCr)
+            SkipLineFeed = true;
+        else if (!EndsWithCrLf)
+            PassRestOfLine();
+    }
+    return false;
+}
+
+// Reads on past the end of a line that the buffer's end has split, without
+// keeping it.
+void LineFile::PassRestOfLine()
+{
+    while (FillBuffer()) {
+        if (const void* End = std::memchr(Buffer.get(), CarriageReturn, Stop)) {
+            PassLineEnd(static_cast<size_t>(static_cast<const char*>(End) - Buffer.get()));
+            return;
+        }
+        Start = Stop;
+    }
 }
 
 void LineFile::ReadLine(std::string& S)

@@ -16,6 +16,9 @@ enum class TLineFileState { Closed, Reading, Appending };
 class LineFile {
 public:
     LineFile() = default;
+    // Reads ReadSize bytes at a time instead of the usual amount: tests use
+    // tiny sizes to put every line end on a read's edge.
+    explicit LineFile(size_t ReadSize) : ReadSize(ReadSize > 0 ? ReadSize : 1) {}
     ~LineFile();
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;
@@ -35,6 +38,11 @@ public:
     // The next line without copying it; valid until the next call on this
     // object.
     std::string_view ReadLineView();
+    // Passes over every line that does not begin with A or B (empty lines
+    // included), so that the next ReadLine yields the next line that does;
+    // false, at the end of the text, when there is none. Much faster than
+    // reading the lines passed over.
+    bool SkipToLineBeginningWith(char A, char B);
     // Called once per line by every reader, so the common case stays inline.
     bool AtEnd() { return Start == Stop && !Refill(); }
 
@@ -54,11 +62,21 @@ private:
     bool Refill();
     void PassLineEnd(size_t CarriageReturnAt);
     std::string_view ReadSpilledLine();
+    void PassRestOfLine();
     bool PrepareAppend();
 
     int Fd = -1;
     TLineFileState FState = TLineFileState::Closed;
 
+    // Reads of this size stay in the core's own cache, where the kernel's
+    // copy and the scans over it are fastest; a megabyte at a time takes
+    // three times as long.
+    static constexpr size_t UsualReadSize = 128 * 1024;
+    size_t ReadSize = UsualReadSize;
+    // The first read of a file is small: the header and the catalogue lie
+    // at the start of small files, and are read without the rest.
+    static constexpr size_t FirstReadSize = 16 * 1024;
+    size_t NextRead = 0;
     // Reading: Buffer[Start, Stop) is what is left of the last read; it is
     // empty in the other states. Once TextEnded, nothing more is read (end of
     // file, read error or Ctrl-Z).

@@ -40,21 +40,22 @@ bool IsMarkerOf(std::string_view S, int64_t N)
     return TextToInt(std::string(S.substr(5, 3))) == N; // CutText(6, 3, S)
 }
 
-void AddBodyLine(TPageBody& Body, const std::string& S)
+void AddBodyLine(std::string& Text, std::optional<std::string>& Heading, std::string_view S)
 {
     if (S.empty())
         return;
     if (S[0] != '#') {
         if (S != ClosingLine) {
-            Body.Text += S;
-            Body.Text += '\r';
+            Text += S;
+            Text += '\r';
         }
         return;
     }
-    if (HasKeyword(S, SpaceKey, 2))
-        Body.Text += '\r';
-    if (HasKeyword(S, CaptionKey, 2))
-        Body.Heading = RestFrom(10, S);
+    const std::string Directive(S);
+    if (HasKeyword(Directive, SpaceKey, 2))
+        Text += '\r';
+    if (HasKeyword(Directive, CaptionKey, 2))
+        Heading = RestFrom(10, Directive);
 }
 
 } // namespace
@@ -80,26 +81,44 @@ void ReadHeader(const std::string& TopicPath, int32_t& LastPage)
     F.Close();
 }
 
+// A line that does not begin with "P" or "p" cannot pass the keyword test,
+// so only the lines that do are read and tested; the rest are passed over in
+// bulk.
 bool FindPageBlock(LineFile& F, int64_t N)
 {
-    while (!F.AtEnd())
+    while (F.SkipToLineBeginningWith('P', 'p'))
         if (IsMarkerOf(F.ReadLineView(), N))
             return true;
     return false;
 }
 
+// The lines are taken in the file's buffer, not copied: what a line is
+// (empty, the closing line) is noted before the next end test, which may
+// refill the buffer under it.
+std::optional<std::string> ReadPageBody(LineFile& F, std::string& Text)
+{
+    std::optional<std::string> Heading;
+    bool Empty = true;
+    bool Closing = false;
+    while (!F.AtEnd() && Empty) {
+        const std::string_view S = F.ReadLineView();
+        Empty = S.empty();
+        Closing = S == ClosingLine;
+    }
+    while (!F.AtEnd() && !Closing) {
+        std::string_view S = F.ReadLineView();
+        while (S.empty() && !F.AtEnd())
+            S = F.ReadLineView();
+        AddBodyLine(Text, Heading, S);
+        Closing = S == ClosingLine;
+    }
+    return Heading;
+}
+
 TPageBody ReadPageBody(LineFile& F)
 {
     TPageBody Body;
-    std::string S;
-    while (!F.AtEnd() && S.empty())
-        F.ReadLine(S);
-    while (!F.AtEnd() && S != ClosingLine) {
-        F.ReadLine(S);
-        while (!F.AtEnd() && S.empty())
-            F.ReadLine(S);
-        AddBodyLine(Body, S);
-    }
+    Body.Heading = ReadPageBody(F, Body.Text);
     return Body;
 }
 

@@ -29,6 +29,9 @@ struct TPageBody {
 
 // Reads the body of the page whose marker F has just passed.
 TPageBody ReadPageBody(LineFile& F);
+// The same, with the text lines appended to Text (whose storage a caller
+// may reuse from page to page); yields the heading.
+std::optional<std::string> ReadPageBody(LineFile& F, std::string& Text);
 
 // The title that the name line gives, from line 2 on; without a name line,
 // characters 7 on of the last line.

@@ -7,85 +7,15 @@
 
 #include "Errors.h"
 #include "FuzzSupport.h"
+#include "LineScan.h"
 #include "TextOps.h"
+#include "TopicModel.h"
 
 #include <optional>
 
+using namespace TopicModel;
+
 namespace {
-
-// The model's file: the lines, and a position in them.
-struct TModelFile {
-    const std::vector<std::string>& Lines;
-    size_t Pos = 0;
-    bool AtEnd() const { return Pos == Lines.size(); }
-    std::string ReadLine() { return AtEnd() ? std::string() : Lines[Pos++]; }
-};
-
-bool Keyword(const std::string& S, const std::string& K, int P)
-{
-    return UpperText(CutText(P, static_cast<int>(K.size()), S)) == K;
-}
-
-int Length(const std::string& S) { return static_cast<int>(S.size()); }
-
-void ModelHeader(TModelFile F, int32_t& LastPage)
-{
-    F.ReadLine();
-    F.ReadLine();
-    std::string S;
-    while (!F.AtEnd() && UpperText(S) != "HEADER")
-        S = F.ReadLine();
-    if (UpperText(S) != "HEADER")
-        return;
-    while (!F.AtEnd() && S != "}") {
-        S = F.ReadLine();
-        if (Keyword(S, "FIRST PAGE", 1))
-            TextToInt(CutText(12, Length(S) - 11, S));
-        if (Keyword(S, "LAST PAGE", 1))
-            LastPage = TextToInt(CutText(11, Length(S) - 10, S));
-    }
-}
-
-bool ModelFind(TModelFile& F, int64_t N)
-{
-    while (!F.AtEnd()) {
-        const std::string S = F.ReadLine();
-        if (Length(S) >= 5 && Keyword(S, "PAGE", 1) && TextToInt(CutText(6, 3, S)) == N)
-            return true;
-    }
-    return false;
-}
-
-TPageBody ModelBody(TModelFile& F)
-{
-    TPageBody Body;
-    std::string S;
-    while (!F.AtEnd() && S.empty())
-        S = F.ReadLine();
-    while (!F.AtEnd() && S != "}") {
-        S = F.ReadLine();
-        while (!F.AtEnd() && S.empty())
-            S = F.ReadLine();
-        if (S.empty())
-            continue;
-        if (S[0] != '#' && S != "}")
-            Body.Text += S + "\r";
-        if (S[0] == '#' && Keyword(S, "SPACE", 2))
-            Body.Text += "\r";
-        if (S[0] == '#' && Keyword(S, "CAPTION", 2))
-            Body.Heading = CutText(10, Length(S) - 9, S);
-    }
-    return Body;
-}
-
-std::string ModelName(TModelFile F)
-{
-    F.ReadLine();
-    std::string S = F.ReadLine();
-    while (!F.AtEnd() && !Keyword(S, "NAME", 1))
-        S = F.ReadLine();
-    return CutText(7, Length(S) - 6, S);
-}
 
 // What a run yields: its result, or the message of its conversion error.
 template <typename TResult>
@@ -136,6 +66,22 @@ void CheckPage(const TPageBody& Page)
     Require(!Page.Heading || !HoldsLineBreaker(*Page.Heading), "a heading is one line");
 }
 
+// Every way of scanning for line starts gives the answer of the plainest.
+void CheckScanners(const std::string& Bytes)
+{
+    for (size_t From = 2; From <= Bytes.size(); From += 1 + From / 8) {
+        const size_t Plain = FindLineStartHolding(TLineScanner::OneByOne, Bytes.data(), From, Bytes.size(), 'P', 'p');
+        for (const TLineScanner Scanner : {TLineScanner::Fastest, TLineScanner::Sse2})
+            Require(FindLineStartHolding(Scanner, Bytes.data(), From, Bytes.size(), 'P', 'p') == Plain,
+                    "the scanners agree");
+        if (Plain < Bytes.size()) {
+            const char Before = Bytes[Plain - 1];
+            Require((Bytes[Plain] | 0x20) == 'p' && (Before == '\r' || (Before == '\n' && Bytes[Plain - 2] == '\r')),
+                    "a line start holding the letter is found");
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
@@ -152,23 +98,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         = Outcome<int32_t>([&] { ModelHeader(TModelFile {Lines}, ModelLastPage); return ModelLastPage; });
     Require(Header == ModelHeaderOutcome && LastPage == ModelLastPage, "ReadHeader follows its algorithm");
 
+    // The usual read size, and a tiny one that the input chooses, so that
+    // line ends and markers fall on the edges of the reads.
+    const size_t TinyRead = Size > 0 ? 2 + Data[0] % 61 : 2;
     for (int64_t N : {int64_t {1}, int64_t {2}, int64_t {3}, int64_t {0}, int64_t {-1}, int64_t {123},
                       int64_t {LastPage}}) {
-        const auto Pair = Outcome<TPagePair>([&] {
-            LineFile F;
-            F.OpenRead(File.Path());
-            return ReadPair<LineFile>(F, N, FindPageBlock, ReadPageBody);
-        });
         const auto ModelPair = Outcome<TPagePair>([&] {
             TModelFile F {Lines};
             return ReadPair<TModelFile>(F, N, ModelFind, ModelBody);
         });
-        Require(Pair == ModelPair, "pages follow their algorithm");
-        if (Pair.Result) {
-            CheckPage(Pair.Result->Left);
-            CheckPage(Pair.Result->Right);
+        for (const bool Tiny : {false, true}) {
+            const auto Pair = Outcome<TPagePair>([&] {
+                LineFile Usual;
+                LineFile Small(TinyRead);
+                LineFile& F = Tiny ? Small : Usual;
+                F.OpenRead(File.Path());
+                return ReadPair<LineFile>(F, N, FindPageBlock, ReadPageBody);
+            });
+            Require(Pair == ModelPair, "pages follow their algorithm");
+            if (Pair.Result) {
+                CheckPage(Pair.Result->Left);
+                CheckPage(Pair.Result->Right);
+            }
         }
     }
+
+    CheckScanners(Bytes);
 
     const std::string Name = ReadTopicName(File.Path());
     Require(Name == ModelName(TModelFile {Lines}), "ReadTopicName follows its algorithm");

@@ -4,6 +4,7 @@
 
 #include "Types.h"
 
+#include <optional>
 #include <string>
 
 class TForm;
@@ -66,7 +67,10 @@ public:
     const std::string& Caption() const { return Text; }
     // Marks the label for repainting; the window redraws it the next time it
     // processes messages, so all changes made in one handler appear together.
-    void SetCaption(const std::string& NewCaption);
+    void SetCaption(std::string NewCaption);
+    // Empties the caption as SetCaption("") does and hands over its text,
+    // so that a long caption's storage can be filled anew instead of freed.
+    std::string TakeCaption();
 
     TFont Font;
     TColor Color = clBtnFace;
@@ -78,6 +82,9 @@ public:
 
 private:
     std::string Text;
+    // Whether the caption is shown as UTF-8 or code page 1251, found at the
+    // first paint of each caption.
+    std::optional<bool> ShownAsUtf8;
 };
 
 class TSpeedButton : public TControl {

@@ -7,16 +7,22 @@
 #include "TextOps.h"
 #include "TopicFile.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace {
 
 // Reads the body of the page the file stands at into the page label; a
-// caption directive names the page in its heading.
-void ReadPageInto(LineFile& Topic, TLabel& Page, TLabel& Heading)
+// caption directive names the page in its heading. The text is read into
+// the storage of the label's last text: a page may be a megabyte, and fresh
+// memory for it costs more than reading it.
+void ReadPageInto(LineFile& Topic, TLabel& Page, std::string& Text, TLabel& Heading)
 {
-    const TPageBody Body = ReadPageBody(Topic);
-    Page.SetCaption(Page.Caption() + Body.Text);
-    if (Body.Heading)
-        Heading.SetCaption(" " + *Body.Heading + " ");
+    const std::optional<std::string> PageHeading = ReadPageBody(Topic, Text);
+    Page.SetCaption(std::move(Text));
+    if (PageHeading)
+        Heading.SetCaption(" " + *PageHeading + " ");
 }
 
 } // namespace
@@ -30,14 +36,16 @@ void ShowPages()
     // the 32-bit range.
     Form1->Label3->SetCaption(IntToText(CurrentPage));
     Form1->Label4->SetCaption(IntToText(int64_t(CurrentPage) + 1));
-    Form1->LeftPage->SetCaption("");
-    Form1->RightPage->SetCaption("");
+    std::string LeftText = Form1->LeftPage->TakeCaption();
+    std::string RightText = Form1->RightPage->TakeCaption();
+    LeftText.clear();
+    RightText.clear();
 
     LineFile Topic;
     Topic.OpenRead(TopicPath(TopicFile));
     if (FindPageBlock(Topic, CurrentPage))
-        ReadPageInto(Topic, *Form1->LeftPage, *Form1->Label1);
+        ReadPageInto(Topic, *Form1->LeftPage, LeftText, *Form1->Label1);
     if (int64_t(LastPage) >= int64_t(CurrentPage) + 1 && FindPageBlock(Topic, int64_t(CurrentPage) + 1))
-        ReadPageInto(Topic, *Form1->RightPage, *Form1->Label2);
+        ReadPageInto(Topic, *Form1->RightPage, RightText, *Form1->Label2);
     Topic.Close();
 }

@@ -278,6 +278,11 @@ TImageData Render(TForm& Form)
     return ImageDataOf(Form.Window().grab().toImage());
 }
 
+void PaintNow(TForm& Form)
+{
+    Form.Window().repaint();
+}
+
 void WhenModal(std::function<void()> Action)
 {
     auto* Poll = new QTimer;

@@ -90,6 +90,9 @@ struct TImageData {
     bool SavePng(const std::string& Path) const;
 };
 TImageData Render(TForm& Form);
+// Paints the whole form at once, as the window system's next expose would
+// (into the window's backing store; nothing is read back).
+void PaintNow(TForm& Form);
 
 // The next modal window shown (a form, a file dialog or a message box), seen
 // from inside its modal loop: Action runs there once it is up.

@@ -2,6 +2,8 @@
 #include "testing/FormDriver.h"
 
 #include <QFont>
+#include <algorithm>
+#include <cstdlib>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -126,4 +128,35 @@ TEST_F(LabelDrawing, CaptionChangesAppearAtTheNextRepaint)
     Label->SetCaption("three");
     EXPECT_EQ(Render(*Owned).Pixels, Drawn("three").Pixels);
     EXPECT_NE(Before.Pixels, Drawn("three").Pixels);
+}
+
+// Qt expands tabs only in left-aligned text; a centred heading or a
+// right-aligned number must expand them too, and keep its alignment.
+TEST_F(LabelDrawing, TabsAreExpandedWhateverTheAlignment)
+{
+    const auto InkSpan = [](const TImageData& Image) {
+        int First = Image.Width, Last = -1;
+        for (int X = 0; X < Image.Width; ++X)
+            if (InkInColumn(Image, X)) {
+                First = std::min(First, X);
+                Last = X;
+            }
+        return std::pair {First, Last};
+    };
+    Label->Alignment = taLeftJustify;
+    const auto [LeftFirst, LeftLast] = InkSpan(Drawn("a\tb"));
+    const auto [SpacedFirst, SpacedLast] = InkSpan(Drawn("a b"));
+    // Expanded, the tab reaches the next tab stop: far wider than a blank.
+    ASSERT_GT(LeftLast - LeftFirst, SpacedLast - SpacedFirst + 10);
+    const int Wide = LeftLast - LeftFirst;
+
+    Label->Alignment = taCenter;
+    const auto [CentredFirst, CentredLast] = InkSpan(Drawn("a\tb"));
+    EXPECT_EQ(CentredLast - CentredFirst, Wide);
+    EXPECT_LE(std::abs(CentredFirst - (Width - 1 - CentredLast)), 2); // as much room on either side
+
+    Label->Alignment = taRightJustify;
+    const auto [RightFirst, RightLast] = InkSpan(Drawn("a\tb"));
+    EXPECT_EQ(RightLast - RightFirst, Wide);
+    EXPECT_GE(RightLast, Width - 3);
 }

@@ -1,0 +1,18 @@
+#pragma once
+// Bulk scanning of a read buffer for the lines that a search may want, so
+// that the lines it cannot want are passed over without being split one by
+// one. The line rules are those of LineFile: a line begins after a CR, or
+// after the LF of a CR LF pair; an LF anywhere else is an ordinary character.
+
+#include <cstddef>
+
+// The first position I in [From, To) that begins a line by the bytes before
+// it (Text[I - 1] is a CR, or an LF with a CR before it) and holds A or B.
+// Text[From - 2] and Text[From - 1] must be bytes of the same text. To when
+// there is none.
+size_t FindLineStartHolding(const char* Text, size_t From, size_t To, char A, char B);
+
+// The ways of scanning that this processor may use, one at a time, so that
+// a test can hold each of them to the same answers.
+enum class TLineScanner { Fastest, Sse2, OneByOne };
+size_t FindLineStartHolding(TLineScanner Scanner, const char* Text, size_t From, size_t To, char A, char B);

@@ -1,0 +1,183 @@
+// The page search passes over lines in bulk; these hold it to the plain
+// line-by-line reading of the rules on many generated files, read in every
+// size from one byte up, so that each line end, marker and Ctrl-Z falls on
+// the edge of a read somewhere.
+
+#include "TopicFile.h"
+
+#include "Errors.h"
+#include "LineScan.h"
+#include "TempFolder.h"
+#include "TopicModel.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A fixed sequence, the same on every machine.
+class TRandom {
+public:
+    explicit TRandom(uint32_t Seed) : State(Seed) {}
+    uint32_t Next()
+    {
+        State ^= State << 13;
+        State ^= State >> 17;
+        State ^= State << 5;
+        return State;
+    }
+    size_t Below(size_t N) { return Next() % N; }
+
+private:
+    uint32_t State;
+};
+
+// The pieces that the rules treat apart: every form of line end, Ctrl-Z,
+// markers good and bad in both letter cases, directives, braces, letters
+// that only look like the keyword's, and plain text.
+const std::vector<std::string> Pieces = {
+    "\r", "\n", "\r\n", "\r\r\n", "\n\r", "\x1A", "PAGE 1", "page 2", "Page 3", "PAGE 1 ", "PAGES", "PAGE",
+    "PAGE  2", "pAgE 003", "PAGE $2", "PAGE 1234", "Pag", "P", "p", "PAGEx1", "{", "}", " }", "#SPACE", "#caption Title",
+    "#CAPTION", "# SPACE", "HEADER", "LAST PAGE 3", "NAME: topic", "text", "Просто текст", std::string("a\0b", 3), "\t",
+    "\xF0\xE0\xE7", "pp", "PP", std::string(70, 'x'),
+};
+
+std::string GeneratedFile(TRandom& Random)
+{
+    std::string Bytes;
+    const size_t Count = Random.Below(40);
+    for (size_t K = 0; K < Count; ++K) {
+        Bytes += Pieces[Random.Below(Pieces.size())];
+        // Mostly whole lines, as files have them.
+        if (Random.Below(3) != 0)
+            Bytes += Random.Below(4) == 0 ? "\r" : "\r\n";
+    }
+    return Bytes;
+}
+
+using namespace TopicModel;
+
+// The reader that yields a whole page.
+TPageBody (*const ReadBody)(LineFile&) = ReadPageBody;
+
+struct TPairSeen {
+    bool LeftFound = false;
+    TPageBody Left;
+    bool RightFound = false;
+    TPageBody Right;
+    std::string Error; // the conversion error's message, if one ended the search
+};
+
+bool operator==(const TPageBody& A, const TPageBody& B)
+{
+    return A.Text == B.Text && A.Heading == B.Heading;
+}
+
+bool operator==(const TPairSeen& A, const TPairSeen& B)
+{
+    return A.LeftFound == B.LeftFound && A.Left == B.Left && A.RightFound == B.RightFound && A.Right == B.Right
+        && A.Error == B.Error;
+}
+
+// The left page, then on from there the right one, as the book reads a pair;
+// what was read before a conversion error stays in the result.
+template <typename TFile, typename TFind, typename TBody>
+TPairSeen ReadPair(TFile& F, int64_t N, TFind Find, TBody Body)
+{
+    TPairSeen Seen;
+    try {
+        Seen.LeftFound = Find(F, N);
+        Seen.Left = Body(F);
+        Seen.RightFound = Find(F, N + 1);
+        Seen.Right = Body(F);
+    } catch (const EConvertError& Error) {
+        Seen.Error = Error.what();
+    }
+    return Seen;
+}
+
+std::string Shown(const std::string& Bytes)
+{
+    std::string Text;
+    for (const unsigned char C : Bytes)
+        Text += C >= 32 && C < 127 ? std::string(1, char(C)) : "\\x" + std::to_string(C);
+    return Text;
+}
+
+TEST(PageSearch, FindsWhatTheLineByLineRulesFindOnGeneratedFiles)
+{
+    TempFolder Folder;
+    TRandom Random(20240917);
+    const size_t ReadSizes[] = {1, 2, 3, 4, 5, 7, 11, 16, 31, 64, 200};
+    for (int Round = 0; Round < 800; ++Round) {
+        const std::string Bytes = GeneratedFile(Random);
+        const std::string Path = Folder.Write("topic.jkb", Bytes);
+        const std::vector<std::string> Lines = ModelLines(Bytes);
+        for (const int64_t N : {1, 2, 3}) {
+            TModelFile Model {Lines};
+            const TPairSeen Expected = ReadPair(Model, N, ModelFind, ModelBody);
+            for (const size_t ReadSize : ReadSizes) {
+                LineFile F(ReadSize);
+                F.OpenRead(Path);
+                const TPairSeen Seen
+                    = ReadPair(F, N, [](LineFile& File, int64_t Page) { return FindPageBlock(File, Page); }, ReadBody);
+                ASSERT_TRUE(Seen == Expected) << "page " << N << ", reads of " << ReadSize << " bytes, file \""
+                                              << Shown(Bytes) << "\"";
+            }
+            LineFile Usual;
+            Usual.OpenRead(Path);
+            ASSERT_TRUE(ReadPair(Usual, N, FindPageBlock, ReadBody) == Expected) << Shown(Bytes);
+        }
+    }
+}
+
+TEST(PageSearch, ALongFileReadsAsItsLinesAcrossUsualReads)
+{
+    // Several usual reads long, with markers and line ends at every offset
+    // from the reads' edges somewhere in it.
+    TRandom Random(7);
+    std::string Bytes;
+    while (Bytes.size() < 600000)
+        Bytes += GeneratedFile(Random);
+    // A file that ends in Ctrl-Z part way would hide the rest: keep its text.
+    std::erase(Bytes, '\x1A');
+    Bytes += "\r\nPAGE 9\r\n{\r\nlast\r\n}\r\n";
+    TempFolder Folder;
+    const std::string Path = Folder.Write("long.jkb", Bytes);
+    const std::vector<std::string> Lines = ModelLines(Bytes);
+    for (const int64_t N : {1, 2, 9}) {
+        TModelFile Model {Lines};
+        const TPairSeen Expected = ReadPair(Model, N, ModelFind, ModelBody);
+        LineFile F;
+        F.OpenRead(Path);
+        EXPECT_TRUE(ReadPair(F, N, FindPageBlock, ReadBody) == Expected) << "page " << N;
+    }
+}
+
+// Each scanner against the rule itself, from every start, on buffers dense
+// in line ends and in the wanted letters.
+TEST(PageSearch, EveryScannerFindsTheFirstLineStartHoldingTheLetter)
+{
+    TRandom Random(99);
+    const char Alphabet[] = {'\r', '\n', 'P', 'p', 'x', '\r', '\n', 'q'};
+    for (int Round = 0; Round < 300; ++Round) {
+        std::string Text(2 + Random.Below(300), 'x');
+        for (char& C : Text)
+            C = Random.Below(5) == 0 ? Alphabet[Random.Below(sizeof Alphabet)] : 'a';
+        for (size_t From = 2; From <= Text.size(); ++From) {
+            size_t Expected = From;
+            while (Expected < Text.size()
+                   && !((Text[Expected] == 'P' || Text[Expected] == 'p')
+                        && (Text[Expected - 1] == '\r' || (Text[Expected - 1] == '\n' && Text[Expected - 2] == '\r'))))
+                ++Expected;
+            for (const TLineScanner Scanner : {TLineScanner::Fastest, TLineScanner::Sse2, TLineScanner::OneByOne})
+                ASSERT_EQ(FindLineStartHolding(Scanner, Text.data(), From, Text.size(), 'P', 'p'), Expected)
+                    << "from " << From << " in \"" << Shown(Text) << "\"";
+        }
+    }
+}
+
+} // namespace
