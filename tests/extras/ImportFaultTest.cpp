@@ -4,6 +4,7 @@
 // full disk is a small memory file system mounted for the row.
 
 #include "TopicImport.h"
+#include "ProgramFolderTree.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The whole program folder: relative path -> the file's bytes, or one of the
-// markers below.
-using TTree = std::map<std::string, std::string>;
-const std::string Folder = "<folder>";
+// Markers for what is not a plain file, beside Folder.
 const std::string Pipe = "<pipe>";
 const std::string LinkTo = "<link>"; // followed by where the link points
 
@@ -39,19 +37,6 @@ constexpr uid_t UserId = 65534;
 constexpr gid_t GroupId = 65534;
 // Fills the memory file system of a row; never part of what is compared.
 const std::string Filler = "filler";
-
-std::string Topic(const std::string& Title)
-{
-    return "Сборник\r\nNAME: " + Title + "\r\nHEADER\r\nLAST PAGE=1\r\n}\r\n";
-}
-
-std::string Entries(std::initializer_list<std::pair<std::string, std::string>> TitleAndName)
-{
-    std::string Bytes;
-    for (const auto& [Title, Name] : TitleAndName)
-        Bytes += Title + "\r\n" + Name + "\r\n";
-    return Bytes;
-}
 
 // A catalogue whose last 4 KiB page has only a few bytes left, so that the
 // next entry needs a page that a full file system does not have: the first
@@ -69,20 +54,6 @@ TTree Collection(const std::string& Catalogue = Entries({{"Старые", "old.j
             {"Files/old.jkb", Topic("Старые")},
             {"Downloads", Folder},
             {"Downloads/a.jkb", Topic("Армия")}};
-}
-
-TTree With(TTree Tree, const TTree& Changes)
-{
-    for (const auto& [Path, Content] : Changes)
-        Tree[Path] = Content;
-    return Tree;
-}
-
-TTree Without(TTree Tree, std::initializer_list<std::string> Paths)
-{
-    for (const std::string& Path : Paths)
-        Tree.erase(Path);
-    return Tree;
 }
 
 // Which folder of the row is a full file system of its own.

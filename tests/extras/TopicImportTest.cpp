@@ -3,6 +3,7 @@
 #include "TopicImport.h"
 #include "testing/FileDialogDriver.h"
 #include "testing/FormDriver.h"
+#include "ProgramFolderTree.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,24 +21,8 @@ using namespace FileDialogDriver;
 
 namespace {
 
-// The whole program folder: relative path -> the file's bytes, or one of the
-// markers below.
-using TTree = std::map<std::string, std::string>;
-const std::string Folder = "<folder>";
+// Markers for what is not a plain file, beside Folder.
 const std::string Unreadable = "<unreadable>";
-
-std::string Topic(const std::string& Title)
-{
-    return "Сборник\r\nNAME: " + Title + "\r\nHEADER\r\nLAST PAGE=1\r\n}\r\n";
-}
-
-std::string Entries(std::initializer_list<std::pair<std::string, std::string>> TitleAndName)
-{
-    std::string Bytes;
-    for (const auto& [Title, Name] : TitleAndName)
-        Bytes += Title + "\r\n" + Name + "\r\n";
-    return Bytes;
-}
 
 // A program folder with one topic listed, and the user's download folder.
 TTree Collection()
@@ -46,20 +31,6 @@ TTree Collection()
             {"Files", Folder},
             {"Files/old.jkb", Topic("Старые")},
             {"Downloads", Folder}};
-}
-
-TTree With(TTree Tree, const TTree& Changes)
-{
-    for (const auto& [Path, Content] : Changes)
-        Tree[Path] = Content;
-    return Tree;
-}
-
-TTree Without(TTree Tree, std::initializer_list<std::string> Paths)
-{
-    for (const std::string& Path : Paths)
-        Tree.erase(Path);
-    return Tree;
 }
 
 std::string Catalogue256()
