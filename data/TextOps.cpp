@@ -135,7 +135,7 @@ std::string UpperText(const std::string& S)
     return Result;
 }
 
-bool HasKeyword(const std::string& S, const std::string& Keyword, int Position)
+bool HasKeyword(std::string_view S, std::string_view Keyword, int Position)
 {
     // Compared in place: the page search runs this on every line of a file.
     const TRange Range = CutRange(Position, static_cast<int>(Keyword.size()), S.size());

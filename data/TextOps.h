@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The Count characters of S from position Index, clipped at the end of S;
 // empty when nothing of that range lies within S (Count <= 0 included).
@@ -17,7 +18,7 @@ std::string UpperText(const std::string& S);
 // Whether S has Keyword (written in upper case) at Position:
 // UpperText(CutText(Position, Length(Keyword), S)) = Keyword. A line too
 // short to hold the whole keyword fails; what follows it is not looked at.
-bool HasKeyword(const std::string& S, const std::string& Keyword, int Position);
+bool HasKeyword(std::string_view S, std::string_view Keyword, int Position);
 
 // Leading blanks, then a decimal number (one optional sign) or a hexadecimal
 // one ("$", "x", "X", "0x" or "0X", up to 32 bits taken as signed), then

@@ -17,9 +17,9 @@ const std::string NameKey = "NAME";
 
 // The rest of S from position P on: CutText(P, Length(S) - P + 1, S), also
 // for a line longer than an int can count.
-std::string RestFrom(size_t P, const std::string& S)
+std::string RestFrom(size_t P, std::string_view S)
 {
-    return S.size() >= P ? S.substr(P - 1) : std::string();
+    return S.size() >= P ? std::string(S.substr(P - 1)) : std::string();
 }
 
 bool IsHeaderLine(const std::string& S)
@@ -51,11 +51,10 @@ void AddBodyLine(std::string& Text, std::optional<std::string>& Heading, std::st
         }
         return;
     }
-    const std::string Directive(S);
-    if (HasKeyword(Directive, SpaceKey, 2))
+    if (HasKeyword(S, SpaceKey, 2))
         Text += '\r';
-    if (HasKeyword(Directive, CaptionKey, 2))
-        Heading = RestFrom(10, Directive);
+    if (HasKeyword(S, CaptionKey, 2))
+        Heading = RestFrom(10, S);
 }
 
 } // namespace
