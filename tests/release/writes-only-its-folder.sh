@@ -97,8 +97,18 @@ gone() {  # gone <seconds> <test command...>: waits until the command fails
 }
 dialog_open() { xdotool search --onlyvisible --name 'Добавление тем анекдотов' >/dev/null 2>&1; }
 gone 10 dialog_open || fail "the file dialog did not take the file"
-click $((X + 314)) $((Y + 411))
-gone 10 kill -0 "$program" 2>/dev/null || fail "the cross did not end the program"
+# The import runs once the dialog's own loop has ended; a click that comes
+# while that loop still winds down finds the book blocked and is dropped, as
+# it would be for a user. So the cross is clicked once the file is in, and
+# again if the first click came too early.
+not_imported() { [ ! -f "$folder/Files/addon0.jkb" ]; }
+gone 10 not_imported || fail "the import did not take place"
+ended=""
+for _ in 1 2 3; do
+  click $((X + 314)) $((Y + 411))
+  if gone 5 kill -0 "$program" 2>/dev/null; then ended=yes; break; fi
+done
+[ -n "$ended" ] || fail "the cross did not end the program"
 wait "$program" || fail "the program did not end with exit code 0"
 program=""
 
