@@ -6,6 +6,7 @@
 #include "ErrorBox.h"
 #include "FormWindow.h"
 #include "Hints.h"
+#include "IconFiles.h"
 #include "Pictures.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <map>
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -195,15 +198,11 @@ void TApplication::SetTitle(const std::string& Title)
 void TApplication::SetIcon(const std::string& ResourceName)
 {
     // Every size the desktop may ask for, each drawn for its size: the window
-    // system picks its own from them (X11 gets them all with the window).
-    QIcon Icon;
-    for (const int Size : {16, 24, 32, 48, 64, 128, 256}) {
-        const QString Path = QStringLiteral(":/icons/%1-%2.png").arg(QString::fromStdString(ResourceName)).arg(Size);
-        const QImage Image = ReadPicture(Path, "png");
-        if (!Image.isNull())
-            Icon.addPixmap(QPixmap::fromImage(Image));
-    }
-    QApplication::setWindowIcon(Icon);
+    // system picks its own from them, and only those are read.
+    std::map<int, QString> Files;
+    for (const int Size : {16, 24, 32, 48, 64, 128, 256})
+        Files.emplace(Size, QStringLiteral(":/icons/%1-%2.png").arg(QString::fromStdString(ResourceName)).arg(Size));
+    QApplication::setWindowIcon(QIcon(new IconFiles(std::move(Files))));
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> Form)
