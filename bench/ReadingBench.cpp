@@ -81,6 +81,18 @@ const TBenchTopic* TopicOrSkip(benchmark::State& State)
     return nullptr;
 }
 
+// Drops the file from the page cache, untimed; false, with the benchmark
+// skipped, where the system keeps it cached.
+bool DroppedOrSkip(benchmark::State& State, const std::string& Path)
+{
+    State.PauseTiming();
+    const bool Dropped = DropFromCache(Path);
+    State.ResumeTiming();
+    if (!Dropped)
+        State.SkipWithError("the system keeps the file cached: no cold read here");
+    return Dropped;
+}
+
 void BM_Baseline_PlainRead(benchmark::State& State)
 {
     const TBenchTopic* Topic = TopicOrSkip(State);
@@ -99,13 +111,8 @@ void BM_Baseline_ColdRead(benchmark::State& State)
         return;
     const std::string Path = Bench().TopicPath(Topic->Megabytes);
     for (auto _ : State) {
-        State.PauseTiming();
-        const bool Dropped = DropFromCache(Path);
-        State.ResumeTiming();
-        if (!Dropped) {
-            State.SkipWithError("the system keeps the file cached: no cold read here");
+        if (!DroppedOrSkip(State, Path))
             return;
-        }
         benchmark::DoNotOptimize(PlainRead(Path));
     }
     State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Topic->Shape.Bytes));
@@ -122,16 +129,26 @@ void ShowBook()
     FormDriver::ProcessEvents();
 }
 
+// The topic of the benchmark's argument, open on the book at its last pair;
+// null, with the benchmark skipped, where the topic was not written.
+const TBenchTopic* LastPairOnTheBook(benchmark::State& State)
+{
+    const TBenchTopic* Topic = TopicOrSkip(State);
+    if (!Topic)
+        return nullptr;
+    ShowBook();
+    ChooseTopic(Topic->Row);
+    GoToLastPair();
+    return Topic;
+}
+
 // The last page button of the book on screen: the search through the whole
 // file, the two pages read, and the book painted.
 void BM_LastPair_Painted(benchmark::State& State)
 {
-    const TBenchTopic* Topic = TopicOrSkip(State);
+    const TBenchTopic* Topic = LastPairOnTheBook(State);
     if (!Topic)
         return;
-    ShowBook();
-    ChooseTopic(Topic->Row);
-    GoToLastPair();
     if (const std::string Fault = LastPairFault(Topic->Shape); !Fault.empty()) {
         State.SkipWithError(Fault.c_str());
         return;
@@ -146,21 +163,13 @@ void BM_LastPair_Painted(benchmark::State& State)
 // The same from a file that is not in the page cache.
 void BM_LastPair_Painted_Cold(benchmark::State& State)
 {
-    const TBenchTopic* Topic = TopicOrSkip(State);
+    const TBenchTopic* Topic = LastPairOnTheBook(State);
     if (!Topic)
         return;
-    ShowBook();
-    ChooseTopic(Topic->Row);
-    GoToLastPair();
     const std::string Path = Bench().TopicPath(Topic->Megabytes);
     for (auto _ : State) {
-        State.PauseTiming();
-        const bool Dropped = DropFromCache(Path);
-        State.ResumeTiming();
-        if (!Dropped) {
-            State.SkipWithError("the system keeps the file cached: no cold read here");
+        if (!DroppedOrSkip(State, Path))
             return;
-        }
         ShowPages();
         FormDriver::PaintNow(*Form1);
     }
