@@ -2,9 +2,11 @@
 // DejaVu alone (FONTCONFIG_FILE), and this executable lies in a folder with
 // the program's fonts/ beside it, as the program does. Every title of the
 // sample collection must then fit its heading: the heading's first and last
-// columns show the paper, exactly as with no heading at all.
+// columns show the paper, exactly as with no heading at all. And the help
+// window's long text ends above the home page's address.
 
 #include "Catalogue.h"
+#include "HelpForm.h"
 #include "ProgramWindows.h"
 #include "ReadingState.h"
 #include "TwoPageView.h"
@@ -72,6 +74,26 @@ TEST_F(HeadingsFit, everySampleTitleFitsItsHeadingWithoutTheSystemsLiberationSan
                 << Title << " is cut on the right";
         }
     }
+}
+
+TEST_F(HeadingsFit, theHelpWindowsLastLineEndsAboveTheAddress)
+{
+    // The address is laid over the text's last rows: hidden here, so that
+    // what the text draws there can be seen.
+    Form3->Label8->Visible = false;
+    Form3->Show();
+    FormDriver::ProcessEvents();
+    const FormDriver::TImageData Help = FormDriver::Render(*Form3);
+    const std::string Text = Form3->Label7->Caption();
+    Form3->Label7->SetCaption("");
+    FormDriver::ProcessEvents();
+    const FormDriver::TImageData Empty = FormDriver::Render(*Form3);
+    Form3->Label7->SetCaption(Text);
+    Form3->Close();
+    constexpr int Left = 23, Top = 184, Width = 570, Height = 49, AddressTop = 232;
+    EXPECT_NE(Help.Area(Left, Top, Width, Height), Empty.Area(Left, Top, Width, Height)) << "no help text drawn";
+    for (int Y = AddressTop - 2; Y < Top + Height; ++Y)
+        EXPECT_EQ(Help.Area(Left, Y, Width, 1), Empty.Area(Left, Y, Width, 1)) << "the help text reaches row " << Y;
 }
 
 } // namespace
