@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -49,43 +50,38 @@ std::string PlatformTried()
     return Environment("DISPLAY").empty() && !Environment("WAYLAND_DISPLAY").empty() ? "wayland" : "xcb";
 }
 
-// What the dynamic loader says when the plugin itself is loaded: the first
-// library it cannot find, or empty when it loads.
-std::string PluginLoadFault(const std::string& Platform)
+// Why the platform plugin does not load, by loading it as Qt does: the
+// first library the dynamic loader cannot find, or what it says otherwise.
+// Nothing when it loads.
+std::optional<TMissing> PluginFault(const std::string& Platform)
 {
     const std::string File = Platform == "wayland" ? "libqwayland-generic.so" : "libq" + Platform + ".so";
     const QString Path = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/") +
                          QString::fromStdString(File);
     if (!QFile::exists(Path))
-        return "no " + Path.toStdString();
-    void* Plugin = dlopen(QFile::encodeName(Path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (Plugin) {
+        return TMissing{"нет модуля Qt " + Path.toStdString(), "Qt's plugin " + Path.toStdString() + " is missing"};
+    if (void* Plugin = dlopen(QFile::encodeName(Path).constData(), RTLD_NOW | RTLD_LOCAL)) {
         dlclose(Plugin);
-        return {};
+        return std::nullopt;
     }
+    // "<plugin>: <library>: cannot open shared object file: ..."
     const std::string Said = dlerror();
-    // "libxcb-icccm.so.4: cannot open shared object file: ..." names the library.
-    const size_t Colon = Said.find(": cannot open shared object file");
-    if (Colon != std::string::npos) {
-        const size_t Start = Said.rfind(": ", Colon - 1);
-        return Said.substr(Start == std::string::npos ? 0 : Start + 2, Colon - (Start == std::string::npos ? 0 : Start + 2));
-    }
-    return Said;
+    const size_t End = Said.find(": cannot open shared object file");
+    if (End == std::string::npos)
+        return TMissing{Said, Said};
+    const size_t Before = Said.rfind(": ", End - 1);
+    const std::string Library = Before == std::string::npos ? Said.substr(0, End) : Said.substr(Before + 2, End - Before - 2);
+    return TMissing{"нет библиотеки " + Library, "the library " + Library + " is missing"};
 }
 
 TMissing WhatIsMissing()
 {
     const std::string Platform = PlatformTried();
     const std::string Display = Platform == "wayland" ? Environment("WAYLAND_DISPLAY") : Environment("DISPLAY");
-    if (Platform != "xcb" && Platform != "wayland" && Platform != "offscreen")
-        return {"нет платформы " + Platform, "no platform " + Platform};
-    if (const std::string Fault = PluginLoadFault(Platform); !Fault.empty()) {
-        if (Fault.rfind("no ", 0) == 0)
-            return {"нет модуля Qt " + Fault.substr(3), "Qt's plugin " + Fault.substr(3) + " is missing"};
-        if (Fault.find(' ') == std::string::npos)
-            return {"нет библиотеки " + Fault, "the library " + Fault + " is missing"};
-        return {Fault, Fault};
-    }
+    if (Platform != "xcb" && Platform != "wayland")
+        return {"платформа " + Platform + " не запускается", "the platform " + Platform + " does not start"};
+    if (std::optional<TMissing> Fault = PluginFault(Platform))
+        return *Fault;
     if (Platform == "wayland")
         return Display.empty() ? TMissing{"не задан WAYLAND_DISPLAY", "WAYLAND_DISPLAY is not set"}
                                : TMissing{"нет композитора Wayland " + Display, "no Wayland compositor at " + Display};
