@@ -115,11 +115,14 @@ if [ "${1:-}" = "--inside" ]; then
   allowed=$(in_root sh -c 'apt-cache depends --recurse --installed --no-recommends --no-suggests --no-conflicts \
               --no-breaks --no-replaces --no-enhances $0 $* 2>/dev/null | grep -v "^ " | sort -u' $("$here/system-packages.sh"))
   own_font=no
+  translations=0
   while IFS= read -r path; do
     case $path in
       "$folder"/fonts/LiberationSans-*.ttf) own_font=yes ;;
+      "$folder"/translations/qtbase_ru.qm|"$folder"/translations/vorvik_ru.qm) translations=$((translations + 1)) ;;
       "$folder"/*) ;;
-      /usr/lib/locale/*|/usr/share/*|/var/cache/fontconfig/*|/dev/*|/memfd:*|/SYSV*) ;;
+      # Data, not code: locales, fonts, caches, shared memory.
+      /usr/lib/locale/*|/usr/share/*|/var/cache/fontconfig/*|/etc/ld.so.cache|/dev/*|/memfd:*|/SYSV*) ;;
       *)
         package=$(in_root dpkg-query -S "$path" 2>/dev/null || in_root dpkg-query -S "${path#/usr}" 2>/dev/null) ||
           fail "$path is loaded but belongs to no package"
@@ -129,6 +132,7 @@ if [ "${1:-}" = "--inside" ]; then
     esac
   done <<<"$maps"
   [ "$own_font" = yes ] || fail "the folder's Liberation Sans is not what the book is drawn with"
+  [ "$translations" -eq 2 ] || fail "the folder's two Russian translations are not both loaded"
   echo "bare-system: every library is the folder's or from README.md's system packages; the font is the folder's"
 
   click $((X + 607)) $((Y + 145))
