@@ -38,7 +38,7 @@ if [ "${1:-}" = "--inside" ]; then
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb=$!
   program=""
-  trap '[ -z "$program" ] || kill -9 "$program" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+  trap 'set +e; [ -z "$program" ] || kill -9 "$program" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
   for _ in $(seq 50); do
     [ -s "$work/display" ] && break
     sleep 0.1
