@@ -1,14 +1,14 @@
 # Runs at install time. Copies Qt's plugins for X11 and Wayland into
-# plugins/, and into lib/ the libraries of Qt's own that the program and
-# those plugins load, with the few that only Qt brings (ICU, whose name
-# carries its version; double-conversion, BLAKE2, PCRE2 for UTF-16, MD4C).
-# Everything else a desktop has (glibc, libstdc++, X and Wayland client
-# libraries, fontconfig, freetype, GL, ...) stays the system's.
+# plugins/, and into lib/ every library that the program and those plugins
+# load, except the base that every desktop has (cmake/SystemLibraries.cmake
+# says which, and why). For each library copied, lib/licenses/ gets the
+# copyright file of the Debian package it comes from.
 # Each copied file is told where its neighbours are: a library looks beside
 # itself, a plugin two folders up in lib/.
 
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 find_program(PATCHELF patchelf REQUIRED)
+include(${VORVIK_SOURCE_DIR}/cmake/SystemLibraries.cmake)
 
 set(plugins "")
 foreach(plugin IN LISTS VORVIK_QT_PLUGINS)
@@ -21,14 +21,14 @@ foreach(plugin IN LISTS VORVIK_QT_PLUGINS)
   list(APPEND plugins ${source})
 endforeach()
 
+# A system-side library is excluded by its name, before it is looked up, so
+# what it loads in turn is not followed either.
 file(GET_RUNTIME_DEPENDENCIES
-  EXECUTABLES ${VORVIK_EXECUTABLE}
+  EXECUTABLES ${VORVIK_EXECUTABLES}
   MODULES ${plugins}
   RESOLVED_DEPENDENCIES_VAR libraries
   UNRESOLVED_DEPENDENCIES_VAR unresolved
-  POST_INCLUDE_REGEXES "/libQt6[^/]*$" "/libicu[^/]*$" "/libdouble-conversion[^/]*$" "/libb2[^/]*$"
-                       "/libpcre2-16[^/]*$" "/libmd4c[^/]*$"
-  POST_EXCLUDE_REGEXES ".*")
+  PRE_EXCLUDE_REGEXES ${VORVIK_SYSTEM_LIBRARIES})
 if(unresolved)
   message(FATAL_ERROR "Libraries not found: ${unresolved}")
 endif()
@@ -43,4 +43,47 @@ endforeach()
 file(GLOB_RECURSE copied_plugins ${root}/plugins/*.so)
 foreach(plugin IN LISTS copied_plugins)
   execute_process(COMMAND ${PATCHELF} --set-rpath $ORIGIN/../../lib ${plugin} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+
+# The notices: each bundled file's Debian package carries its copyright and
+# licence texts in /usr/share/doc/<package>/copyright.
+set(packages "")
+foreach(file IN LISTS libraries plugins VORVIK_NOTICE_FILES)
+  file(REAL_PATH ${file} real)
+  execute_process(COMMAND dpkg-query -S ${real} OUTPUT_VARIABLE owner RESULT_VARIABLE failed ERROR_QUIET)
+  if(failed)
+    # usrmerge: the package may list the file under /lib rather than /usr/lib.
+    string(REGEX REPLACE "^/usr/" "/" real ${real})
+    execute_process(COMMAND dpkg-query -S ${real} OUTPUT_VARIABLE owner RESULT_VARIABLE failed ERROR_QUIET)
+  endif()
+  if(failed)
+    message(FATAL_ERROR "No Debian package owns ${file}: its licence cannot be shipped")
+  endif()
+  string(REGEX REPLACE ":.*" "" owner "${owner}")
+  string(REGEX REPLACE ":.*$" "" owner "${owner}")
+  list(APPEND packages ${owner})
+endforeach()
+list(REMOVE_DUPLICATES packages)
+list(SORT packages)
+# Debian's copyright files name the common licences by their path in
+# /usr/share/common-licenses rather than repeat them: those come along too.
+file(REMOVE_RECURSE ${root}/licenses)
+set(common "")
+foreach(package IN LISTS packages)
+  set(copyright /usr/share/doc/${package}/copyright)
+  if(NOT EXISTS ${copyright})
+    message(FATAL_ERROR "${package} has no ${copyright}")
+  endif()
+  configure_file(${copyright} ${root}/licenses/${package}/copyright COPYONLY)
+  file(STRINGS ${copyright} mentions REGEX "/usr/share/common-licenses/[A-Za-z0-9.+-]+")
+  foreach(line IN LISTS mentions)
+    string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9+-]+(\\.[0-9]+)?" names "${line}")
+    list(APPEND common ${names})
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES common)
+foreach(text IN LISTS common)
+  if(EXISTS ${text})
+    file(INSTALL DESTINATION ${root}/licenses/common-licenses FILES ${text} FOLLOW_SYMLINK_CHAIN)
+  endif()
 endforeach()

@@ -20,8 +20,8 @@ set(VORVIK_ICONS
 
 # The program itself, and the sample collection laid out as the build tree
 # does it: a reinstall over a folder in use keeps its catalogue and topics.
-set_target_properties(vorvik PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
-install(TARGETS vorvik RUNTIME DESTINATION .)
+set_target_properties(vorvik take-topics-from PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
+install(TARGETS vorvik take-topics-from RUNTIME DESTINATION .)
 install(CODE "
   set(SOURCE \"${CMAKE_SOURCE_DIR}/sample\")
   set(DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
@@ -45,9 +45,14 @@ set(VORVIK_QT_PLUGINS
   platforminputcontexts/libibusplatforminputcontextplugin.so
 )
 install(FILES packaging/qt.conf DESTINATION .)
-install(FILES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_ru.qm DESTINATION translations)
+set(VORVIK_QT_TRANSLATION ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_ru.qm)
+install(FILES ${VORVIK_QT_TRANSLATION} ${VORVIK_TRANSLATION} DESTINATION translations)
+# The font the book is drawn with, so that it looks the same on every machine.
+install(FILES ${VORVIK_FONTS} DESTINATION fonts)
 install(CODE "
-  set(VORVIK_EXECUTABLE \"$<TARGET_FILE:vorvik>\")
+  set(VORVIK_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
+  set(VORVIK_EXECUTABLES \"$<TARGET_FILE:vorvik>;$<TARGET_FILE:take-topics-from>\")
+  set(VORVIK_NOTICE_FILES \"${VORVIK_FONTS};${VORVIK_QT_TRANSLATION}\")
   set(VORVIK_QT_PLUGIN_DIR \"${VORVIK_QT_PLUGIN_DIR}\")
   set(VORVIK_QT_PLUGINS \"${VORVIK_QT_PLUGINS}\")
 ")
@@ -73,9 +78,12 @@ foreach(icon IN LISTS VORVIK_ICONS)
   install(FILES ${file} DESTINATION share/icons/hicolor/${folder}/apps RENAME ${VORVIK_APP_ID}${extension})
 endforeach()
 install(PROGRAMS packaging/add-to-menu packaging/remove-from-menu DESTINATION .)
+# The program's own licence and the user's short guide; the notices of what
+# the folder bundles are laid out by BundleQt.cmake in licenses/.
+install(FILES LICENSE packaging/README DESTINATION .)
 
-# dist/vorvik-<version>-linux-<arch>.tar.gz, holding the one folder of the same name.
-set(CPACK_GENERATOR TGZ)
+# dist/vorvik-<version>-linux-<arch>.tar.xz, holding the one folder of the same name.
+set(CPACK_GENERATOR TXZ)
 set(CPACK_PACKAGE_NAME vorvik)
 set(CPACK_PACKAGE_FILE_NAME vorvik-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)

@@ -8,13 +8,13 @@
 #include "Hints.h"
 #include "IconFiles.h"
 #include "Pictures.h"
+#include "Toolkit.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QtMath>
 #include <QImage>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <QFile>
 #include <QScreen>
 #include <QSocketNotifier>
 
@@ -144,21 +144,16 @@ void EndWithTheSession(QObject* Owner)
 
 } // namespace
 
-TApplication::TApplication(int& Argc, char** Argv) : Qt(std::make_unique<QApplication>(Argc, Argv))
+TApplication::TApplication(int& Argc, char** Argv) : Qt(StartToolkit(Argc, Argv))
 {
     LoadPictures();
     InstallAccessibility();
     EndWithTheSession(Qt.get());
     // The program speaks Russian; the toolkit's own dialogs (the file dialog,
-    // the error box's button) do too: with the translation that the program
-    // folder carries, else with the one installed beside the system's Qt.
-    auto* Russian = new QTranslator(Qt.get());
-    for (const QString& Folder : {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
-                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)})
-        if (Russian->load(QStringLiteral("qtbase_ru"), Folder)) {
-            QApplication::installTranslator(Russian);
-            break;
-        }
+    // the error box's button) do too. The book is drawn with the fonts the
+    // program folder carries.
+    LoadProgramTranslations(Qt.get());
+    LoadProgramFonts(QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts")).constData());
     Application = this;
     Screen = new TScreen;
     // The program's windows come and go by its own rules: hiding the last

@@ -151,6 +151,17 @@ std::vector<std::string> TFileDialogHandle::Listed() const
     return NamesIn(*View);
 }
 
+std::string TFileDialogHandle::TypeShown(const std::string& Name) const
+{
+    QAbstractItemView* View = VisibleView(Dialog);
+    if (!View)
+        return {};
+    WaitUntilRead(*View);
+    const QModelIndex Index = IndexOf(*View, QFile::decodeName(QByteArray::fromStdString(Name)));
+    // The columns of the detail view: name, size, type, date.
+    return Index.isValid() ? Index.siblingAtColumn(2).data().toString().toStdString() : std::string();
+}
+
 void TFileDialogHandle::Type(const std::string& Text)
 {
     if (auto* Edit = Dialog.findChild<QLineEdit*>("fileNameEdit"))

@@ -36,6 +36,8 @@ public:
     // The names in the folder view that can be chosen, once the folder has
     // been read, in the view's order.
     std::vector<std::string> Listed() const;
+    // The folder view's Type column for a listed name, as shown (UTF-8).
+    std::string TypeShown(const std::string& Name) const;
 
     // Replaces the text of the file-name box, as typed.
     void Type(const std::string& Text);

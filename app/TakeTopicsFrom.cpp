@@ -1,0 +1,28 @@
+// take-topics-from <old program folder>: run in a new version's program
+// folder, brings in the topics of the old one (see TakeTopicsFrom). The old
+// folder is only read. Exit code 0 when every topic is here, 1 when some
+// could not come, 2 when nothing was looked at.
+
+#include "SystemServices.h"
+#include "TopicUpgrade.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int Argc, char** Argv)
+{
+    if (Argc != 2 || Argv[1][0] == '\0') {
+        std::fputs("Использование / usage: take-topics-from <папка старой версии / old version's folder>\n", stderr);
+        return 2;
+    }
+    std::string ProgramDir = ExecutablePath();
+    ProgramDir.erase(ProgramDir.rfind(PathDelim) + 1);
+    std::string OldProgramDir = Argv[1];
+    if (OldProgramDir.back() != PathDelim)
+        OldProgramDir += PathDelim;
+    const TTopicsTaken Result = TakeTopicsFrom(OldProgramDir, ProgramDir);
+    std::fputs(TopicsTakenReport(Result).c_str(), Result.Refused.empty() && Result.Left.empty() ? stdout : stderr);
+    if (!Result.Refused.empty())
+        return 2;
+    return Result.Left.empty() ? 0 : 1;
+}
