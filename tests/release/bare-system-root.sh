@@ -11,7 +11,14 @@ fail() { echo "FAIL: the bare Debian 12 root file system cannot be made: $*" >&2
 command -v debootstrap >/dev/null || fail "debootstrap is not installed (scripts/install-deps --tests installs it)"
 mkdir -p "$1"
 base=$(realpath "$1")
-mirror=${VORVIK_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+# The Debian mirror this machine's own apt uses, unless one is given.
+machine_mirror() {
+  { grep -hs '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}'
+    grep -hs '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list | awk '{print $2}'
+  } | grep -m1 -E '/debian/?$'
+}
+mirror=${VORVIK_DEBIAN_MIRROR:-$(machine_mirror || true)}
+[ -n "$mirror" ] || fail "no Debian mirror in this machine's apt sources; set VORVIK_DEBIAN_MIRROR"
 
 packages=$("$here/system-packages.sh")
 [ -n "$packages" ] || fail "README.md lists no system packages"
