@@ -1,7 +1,6 @@
 #include "Accessibility.h"
 
 #include "AccessibleTree.h"
-#include "Application.h"
 #include "Canvas.h"
 #include "FormWindow.h"
 #include "Hints.h"
@@ -10,6 +9,7 @@
 #include "Pictures.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QWindow>
@@ -38,17 +38,21 @@ bool IsLink(const TControl* Control)
 }
 
 // What a button's picture means where it stands for itself (the help's
-// pictures of the book's buttons): what the book's button with that picture
-// does.
-QString MeaningOfGlyph(const std::string& Glyph)
+// pictures of the book's buttons): what a button with that picture in
+// another window does.
+QString MeaningOfGlyph(const TSpeedButton& Picture)
 {
-    const TForm* Main = Application ? Application->MainForm() : nullptr;
-    if (!Main || Glyph.empty())
+    if (Picture.Glyph.empty())
         return {};
-    for (const TControl* Control : Main->Controls()) {
-        const auto* Button = dynamic_cast<const TSpeedButton*>(Control);
-        if (Button && Button->Glyph == Glyph && !Button->Hint.empty())
-            return ToQString(Button->Hint);
+    for (QWidget* TopLevel : QApplication::topLevelWidgets()) {
+        auto* Other = dynamic_cast<FormWindow*>(TopLevel);
+        if (!Other || &Other->Owner == &Picture.Parent())
+            continue;
+        for (const TControl* Control : Other->Owner.Controls()) {
+            const auto* Button = dynamic_cast<const TSpeedButton*>(Control);
+            if (Button && Button->Glyph == Picture.Glyph && !Button->Hint.empty())
+                return ToQString(Button->Hint);
+        }
     }
     return {};
 }
@@ -90,7 +94,7 @@ public:
         if (auto* Image = dynamic_cast<TImage*>(&Control))
             return PictureWords(Image->Picture);
         if (auto* Button = dynamic_cast<TSpeedButton*>(&Control))
-            return MeaningOfGlyph(Button->Glyph);
+            return MeaningOfGlyph(*Button);
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
