@@ -259,8 +259,10 @@ void AnnounceUnannounced(FormWindow& Window)
         Announce(NameChange);
         PlaceChanged = PlaceChanged || std::find(Place.begin(), Place.end(), Label) != Place.end();
     }
-    // Only a window on the screen draws the reader away from where it was.
-    if (PlaceChanged && Window.isVisible()) {
+    // Only a window on the screen, and not behind a modal one (the error box
+    // of a failed turn, say), draws the reader away from where it was.
+    const QWidget* Modal = QApplication::activeModalWidget();
+    if (PlaceChanged && Window.isVisible() && (!Modal || Modal == &Window)) {
         QAccessibleEvent Focus(Form->RenewPlace(), QAccessible::Focus);
         Announce(Focus);
     }
