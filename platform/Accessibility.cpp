@@ -246,6 +246,9 @@ void AnnounceUnannounced(FormWindow& Window)
     bool PlaceChanged = false;
     const std::vector<TLabel*>& Place = Window.Owner.PlaceLabels;
     for (const auto& [Label, OldCaption] : Changed) {
+        // A place label set again to what it read still tells the place: the
+        // user asked for it (a turn past the last page) and hears where they are.
+        PlaceChanged = PlaceChanged || std::find(Place.begin(), Place.end(), Label) != Place.end();
         if (Label->Caption() == OldCaption)
             continue;
         const QString OldText = ReadableCaption(OldCaption);
@@ -257,7 +260,6 @@ void AnnounceUnannounced(FormWindow& Window)
         Announce(TextChange);
         QAccessibleEvent NameChange(Interface, QAccessible::NameChanged);
         Announce(NameChange);
-        PlaceChanged = PlaceChanged || std::find(Place.begin(), Place.end(), Label) != Place.end();
     }
     // Only a window on the screen, and not behind a modal one (the error box
     // of a failed turn, say), draws the reader away from where it was.
@@ -328,6 +330,13 @@ void AnnounceCaptionChange(TLabel& Label, const std::string& OldCaption)
     // change is kept.
     if (Form->Unannounced.find(&Label) == Form->Unannounced.end())
         Form->Unannounced.emplace(&Label, OldCaption);
+}
+
+void AnnounceCaptionKept(TLabel& Label)
+{
+    const std::vector<TLabel*>& Place = Label.Parent().PlaceLabels;
+    if (std::find(Place.begin(), Place.end(), &Label) != Place.end())
+        AnnounceCaptionChange(Label, Label.Caption());
 }
 
 FormAccessible::FormAccessible(FormWindow* Window) : QAccessibleWidget(Window, QAccessible::Window) {}

@@ -18,6 +18,10 @@ void InstallAccessibility();
 // has returned, with all the changes it made together, as they are drawn.
 void AnnounceCaptionChange(TLabel& Label, const std::string& OldCaption);
 
+// A label's caption was set to what it read already: a place label (see
+// TForm::PlaceLabels) tells the place all the same.
+void AnnounceCaptionKept(TLabel& Label);
+
 // The form's description has changed.
 void AnnounceDescriptionChange(TForm& Form);
 

@@ -181,10 +181,10 @@ TEST_F(AccessibilityTest, PressingTheForwardCornerTurnsThePageAndTellsTheNewText
     EXPECT_EQ(Told.back(), "focus Tales 3 4");
 
     // Forward on the last pair fills the book again with the same texts:
-    // nothing to tell.
+    // nothing changed to tell, but the reader hears where it stands.
     StartRecording();
     ASSERT_TRUE(DoAction(*Form1, "На страницу вперед"));
-    EXPECT_EQ(StopRecording(), std::vector<std::string>{});
+    EXPECT_EQ(StopRecording(), std::vector<std::string>{"focus Tales 3 4"});
     EXPECT_EQ(CurrentPage, 3);
 }
 
