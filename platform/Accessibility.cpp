@@ -3,27 +3,66 @@
 #include "AccessibleTree.h"
 #include "Canvas.h"
 #include "FormWindow.h"
+#include "Hints.h"
 #include "LabelText.h"
 #include "ListBoxWidget.h"
 #include "Pictures.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QWindow>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
 std::function<void(QAccessibleEvent&)> AnnouncementListener;
 
+// A flat button that neither acts nor tells what it does (no click handler,
+// no hint) is only its picture; any other button can be pressed, and so can
+// whatever takes clicks.
 bool Pressable(const TControl* Control)
 {
-    return dynamic_cast<const TSpeedButton*>(Control) != nullptr || Control->OnClick != nullptr;
+    if (Control->OnClick)
+        return true;
+    const auto* Button = dynamic_cast<const TSpeedButton*>(Control);
+    return Button && !Button->Hint.empty();
 }
 
-// A light control: a label is static text with its words as name and text;
-// a flat button, or a picture that takes clicks (a hot zone), is a push
-// button named by its hint; any other picture is a graphic named by the words
-// it shows, if any. Whatever takes clicks (a link label too) can be pressed.
+bool IsLink(const TControl* Control)
+{
+    return dynamic_cast<const TLabel*>(Control) != nullptr && Control->OnClick != nullptr;
+}
+
+// What a button's picture means where it stands for itself (the help's
+// pictures of the book's buttons): what a button with that picture in
+// another window does.
+QString MeaningOfGlyph(const TSpeedButton& Picture)
+{
+    if (Picture.Glyph.empty())
+        return {};
+    for (QWidget* TopLevel : QApplication::topLevelWidgets()) {
+        auto* Other = dynamic_cast<FormWindow*>(TopLevel);
+        if (!Other || &Other->Owner == &Picture.Parent())
+            continue;
+        for (const TControl* Control : Other->Owner.Controls()) {
+            const auto* Button = dynamic_cast<const TSpeedButton*>(Control);
+            if (Button && Button->Glyph == Picture.Glyph && !Button->Hint.empty())
+                return ToQString(Button->Hint);
+        }
+    }
+    return {};
+}
+
+// A light control: a label is static text with its words as name and text,
+// or a link when it takes clicks; a flat button, or a picture that takes
+// clicks (a hot zone), is a push button named by its hint; any other picture
+// is a graphic named by the words it shows or by what the button it shows
+// does. Whatever takes clicks can be pressed. A hint is the control's
+// description, as a tooltip's text is.
 class LightControlAccessible : public QAccessibleInterface,
                                public QAccessibleActionInterface,
                                public QAccessibleTextInterface {
@@ -44,6 +83,8 @@ public:
 
     QString text(QAccessible::Text Kind) const override
     {
+        if (Kind == QAccessible::Description)
+            return Control.ShowHint ? ToQString(Control.Hint) : QString();
         if (Kind != QAccessible::Name)
             return {};
         if (Label)
@@ -52,6 +93,8 @@ public:
             return ToQString(Control.Hint);
         if (auto* Image = dynamic_cast<TImage*>(&Control))
             return PictureWords(Image->Picture);
+        if (auto* Button = dynamic_cast<TSpeedButton*>(&Control))
+            return MeaningOfGlyph(*Button);
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -67,7 +110,7 @@ public:
     QAccessible::Role role() const override
     {
         if (Label)
-            return QAccessible::StaticText;
+            return IsLink(&Control) ? QAccessible::Link : QAccessible::StaticText;
         return Pressable(&Control) ? QAccessible::PushButton : QAccessible::Graphic;
     }
 
@@ -79,6 +122,7 @@ public:
         State.hotTracked = Control.MouseInside;
         State.pressed = Pressable(&Control) && Control.LeftHeld && Control.MouseInside;
         State.readOnly = Label != nullptr;
+        State.linked = IsLink(&Control);
         return State;
     }
 
@@ -132,6 +176,52 @@ private:
     TLabel* Label;
 };
 
+// Where the user stands in a form: the captions of its place labels, each
+// text once, as one static text. It takes no room on the screen, so a screen
+// reader's review of the window reads the labels themselves, and a new one
+// stands for each new place: a screen reader follows an object it is sent to
+// only when that is not the one it already follows, and leaves its review of
+// the window only then, which would otherwise go on reading what the window
+// showed before.
+class PlaceAccessible : public QAccessibleInterface {
+public:
+    explicit PlaceAccessible(FormWindow& Window) : Window(&Window) {}
+
+    bool isValid() const override { return !Window.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return Window ? Window->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(Window.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text Kind) const override
+    {
+        if (Kind != QAccessible::Name || !Window)
+            return {};
+        QStringList Told;
+        for (const TLabel* Label : Window->Owner.PlaceLabels) {
+            const QString Words = ReadableCaption(Label->Caption()).simplified();
+            if (!Words.isEmpty() && !Told.contains(Words))
+                Told.append(Words);
+        }
+        return Told.join(QLatin1Char(' '));
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State State;
+        State.invisible = !Window || !Window->isVisible();
+        State.readOnly = true;
+        return State;
+    }
+
+private:
+    QPointer<FormWindow> Window;
+};
+
 FormAccessible* FormInterface(FormWindow& Window)
 {
     return dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(&Window));
@@ -153,7 +243,12 @@ void AnnounceUnannounced(FormWindow& Window)
         return;
     const std::map<TLabel*, std::string> Changed = std::move(Form->Unannounced);
     Form->Unannounced.clear();
+    bool PlaceChanged = false;
+    const std::vector<TLabel*>& Place = Window.Owner.PlaceLabels;
     for (const auto& [Label, OldCaption] : Changed) {
+        // A place label set again to what it read still tells the place: the
+        // user asked for it (a turn past the last page) and hears where they are.
+        PlaceChanged = PlaceChanged || std::find(Place.begin(), Place.end(), Label) != Place.end();
         if (Label->Caption() == OldCaption)
             continue;
         const QString OldText = ReadableCaption(OldCaption);
@@ -166,10 +261,29 @@ void AnnounceUnannounced(FormWindow& Window)
         QAccessibleEvent NameChange(Interface, QAccessible::NameChanged);
         Announce(NameChange);
     }
+    // Only a window on the screen, and not behind a modal one (the error box
+    // of a failed turn, say), draws the reader away from where it was.
+    const QWidget* Modal = QApplication::activeModalWidget();
+    if (PlaceChanged && Window.isVisible() && (!Modal || Modal == &Window)) {
+        QAccessibleEvent Focus(Form->RenewPlace(), QAccessible::Focus);
+        Announce(Focus);
+    }
 }
+
+// The hint window: a tooltip, with the hint as its name and text.
+class HintAccessible : public QAccessibleWidget {
+public:
+    explicit HintAccessible(QLabel* Window) : QAccessibleWidget(Window, QAccessible::ToolTip) {}
+    QString text(QAccessible::Text Kind) const override
+    {
+        return Kind == QAccessible::Name ? static_cast<QLabel*>(widget())->text() : QString();
+    }
+};
 
 QAccessibleInterface* Factory(const QString&, QObject* Object)
 {
+    if (auto* Hint = qobject_cast<QLabel*>(Object); Hint && Hint->objectName() == QLatin1String(Hints::WindowObjectName))
+        return new HintAccessible(Hint);
     if (auto* Window = dynamic_cast<FormWindow*>(Object))
         return new FormAccessible(Window);
     if (auto* List = dynamic_cast<ListBoxWidget*>(Object))
@@ -182,6 +296,16 @@ QAccessibleInterface* Factory(const QString&, QObject* Object)
 void InstallAccessibility()
 {
     QAccessible::installFactory(Factory);
+}
+
+void AnnounceDescriptionChange(TForm& Form)
+{
+    if (!QAccessible::isActive() && !AnnouncementListener)
+        return;
+    if (FormAccessible* Interface = FormInterface(Form.Window())) {
+        QAccessibleEvent Change(Interface, QAccessible::DescriptionChanged);
+        Announce(Change);
+    }
 }
 
 void SetAnnouncementListener(std::function<void(QAccessibleEvent&)> Listener)
@@ -208,12 +332,39 @@ void AnnounceCaptionChange(TLabel& Label, const std::string& OldCaption)
         Form->Unannounced.emplace(&Label, OldCaption);
 }
 
+void AnnounceCaptionKept(TLabel& Label)
+{
+    const std::vector<TLabel*>& Place = Label.Parent().PlaceLabels;
+    if (std::find(Place.begin(), Place.end(), &Label) != Place.end())
+        AnnounceCaptionChange(Label, Label.Caption());
+}
+
 FormAccessible::FormAccessible(FormWindow* Window) : QAccessibleWidget(Window, QAccessible::Window) {}
 
 FormAccessible::~FormAccessible()
 {
     for (const auto& [Control, Id] : Ids)
         QAccessible::deleteAccessibleInterface(Id);
+    if (PlaceId)
+        QAccessible::deleteAccessibleInterface(PlaceId);
+}
+
+bool FormAccessible::HasPlace() const { return !Window().Owner.PlaceLabels.empty(); }
+
+QAccessibleInterface* FormAccessible::Place() const
+{
+    if (!HasPlace())
+        return nullptr;
+    if (!PlaceId)
+        PlaceId = QAccessible::registerAccessibleInterface(new PlaceAccessible(Window()));
+    return QAccessible::accessibleInterface(PlaceId);
+}
+
+QAccessibleInterface* FormAccessible::RenewPlace()
+{
+    if (PlaceId)
+        QAccessible::deleteAccessibleInterface(std::exchange(PlaceId, 0));
+    return Place();
 }
 
 FormWindow& FormAccessible::Window() const { return *static_cast<FormWindow*>(widget()); }
@@ -223,6 +374,8 @@ QString FormAccessible::text(QAccessible::Text Kind) const
     // The name the window system knows the window by.
     if (Kind == QAccessible::Name)
         return ToQString(Window().Owner.WindowName());
+    if (Kind == QAccessible::Description)
+        return ToQString(Window().Owner.Description());
     return QAccessibleWidget::text(Kind);
 }
 
@@ -233,7 +386,8 @@ QAccessible::Role FormAccessible::role() const
 
 int FormAccessible::LightCount() const { return int(Window().Owner.Controls().size()); }
 
-int FormAccessible::childCount() const { return LightCount() + QAccessibleWidget::childCount(); }
+// The place comes last, after the windowed controls.
+int FormAccessible::childCount() const { return LightCount() + QAccessibleWidget::childCount() + (HasPlace() ? 1 : 0); }
 
 QAccessibleInterface* FormAccessible::Of(TControl* Control) const
 {
@@ -251,7 +405,10 @@ QAccessibleInterface* FormAccessible::child(int Index) const
         return nullptr;
     if (Index < LightCount())
         return Of(Window().Owner.Controls()[size_t(Index)]);
-    return QAccessibleWidget::child(Index - LightCount());
+    const int Windowed = QAccessibleWidget::childCount();
+    if (Index < LightCount() + Windowed)
+        return QAccessibleWidget::child(Index - LightCount());
+    return Index == LightCount() + Windowed ? Place() : nullptr;
 }
 
 int FormAccessible::indexOfChild(const QAccessibleInterface* Child) const
@@ -262,6 +419,8 @@ int FormAccessible::indexOfChild(const QAccessibleInterface* Child) const
         if (Found != Ids.end() && QAccessible::accessibleInterface(Found->second) == Child)
             return int(I);
     }
+    if (PlaceId && Child && Child == QAccessible::accessibleInterface(PlaceId))
+        return LightCount() + QAccessibleWidget::childCount();
     const int Windowed = QAccessibleWidget::indexOfChild(Child);
     return Windowed < 0 ? -1 : LightCount() + Windowed;
 }

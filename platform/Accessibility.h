@@ -8,6 +8,7 @@
 #include <string>
 
 class QAccessibleEvent;
+class TForm;
 class TLabel;
 
 // Makes the forms describe themselves; before the first window is made.
@@ -16,6 +17,13 @@ void InstallAccessibility();
 // A label's caption has changed: the change is told once the running handler
 // has returned, with all the changes it made together, as they are drawn.
 void AnnounceCaptionChange(TLabel& Label, const std::string& OldCaption);
+
+// A label's caption was set to what it read already: a place label (see
+// TForm::PlaceLabels) tells the place all the same.
+void AnnounceCaptionKept(TLabel& Label);
+
+// The form's description has changed.
+void AnnounceDescriptionChange(TForm& Form);
 
 // Where the announcements go: the accessibility bus, and this listener when
 // one is set (tests record them).

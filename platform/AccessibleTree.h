@@ -27,13 +27,19 @@ public:
 
     FormWindow& Window() const;
     QAccessibleInterface* Of(TControl* Control) const;
+    // The form's place (see TForm::PlaceLabels), if it has place labels; a
+    // new one replaces it at each change of place.
+    QAccessibleInterface* Place() const;
+    QAccessibleInterface* RenewPlace();
 
     // Captions changed since the last announcement, with the caption each had.
     std::map<TLabel*, std::string> Unannounced;
 
 private:
     int LightCount() const;
+    bool HasPlace() const;
     mutable std::map<TControl*, QAccessible::Id> Ids;
+    mutable QAccessible::Id PlaceId = 0;
 };
 
 QAccessibleInterface* CreateListAccessible(ListBoxWidget* List);

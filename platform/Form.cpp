@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "Canvas.h"
 #include "ErrorBox.h"
@@ -28,6 +29,14 @@ std::string TForm::WindowName() const
     if (Native->BorderStyle == bsNone)
         return Application ? Application->Title() : std::string();
     return CaptionText;
+}
+
+void TForm::SetDescription(const std::string& Text)
+{
+    if (Text == DescriptionText)
+        return;
+    DescriptionText = Text;
+    AnnounceDescriptionChange(*this);
 }
 
 void TForm::UpdateWindowName()

@@ -47,6 +47,16 @@ public:
     void SetColor(TColor Color);
     TPosition Position = poDesigned;
 
+    // What a screen reader tells of the window beside its name.
+    void SetDescription(const std::string& Text);
+    const std::string& Description() const { return DescriptionText; }
+    // The labels that together say where the user stands in the window (a
+    // book's headings and page numbers). When a handler has changed any of
+    // them, a screen reader's attention is drawn to them, told as one: a
+    // screen reader speaks only what it follows, and the window takes no
+    // keys that could move it there.
+    std::vector<TLabel*> PlaceLabels;
+
     int Left() const;
     int Top() const;
     void SetLeft(int Left);
@@ -86,5 +96,6 @@ private:
     std::vector<TControl*> LightControls;
     std::unique_ptr<FormWindow> Native;
     std::string CaptionText;
+    std::string DescriptionText;
     TForm* OwnerForm = nullptr;
 };

@@ -59,6 +59,7 @@ struct HintState {
             // and the new one takes the mouse again.)
             Window = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
                                              | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput);
+            Window->setObjectName(QLatin1String(WindowObjectName));
             Window->setTextFormat(Qt::PlainText);
             Window->setAttribute(Qt::WA_ShowWithoutActivating);
             Window->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -18,6 +18,9 @@ void PointerOver(const TControl* Control, QPoint GlobalPosition);
 // Any key or mouse press, or the pointer leaving the window.
 void Cancel();
 
+// The hint window's object name: screen readers are told it is a tooltip.
+inline constexpr const char* WindowObjectName = "hint";
+
 bool Showing();
 QString ShownText();
 QRect ShownBounds(); // on the screen

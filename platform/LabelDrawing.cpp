@@ -117,8 +117,10 @@ QString ReadableCaption(const std::string& Caption)
 
 void TLabel::SetCaption(std::string NewCaption)
 {
-    if (NewCaption == Text)
+    if (NewCaption == Text) {
+        AnnounceCaptionKept(*this);
         return;
+    }
     const std::string Old = std::exchange(Text, std::move(NewCaption));
     ShownAsUtf8.reset();
     Invalidate();

@@ -108,6 +108,9 @@ TForm1::TForm1()
     OpenDialog1->DefaultExt = "jkb";
     OpenDialog1->Options = ofAllowMultiSelect | ofPathMustExist | ofFileMustExist | ofEnableSizing;
 
+    // Where the reader is: the headings and the page numbers.
+    PlaceLabels = {Label1, Label3, Label2, Label4};
+
     OnCreate = Notify(this, &TForm1::FormCreate);
     OnShow = Notify(this, &TForm1::FormShow);
 }

@@ -19,4 +19,7 @@ void TForm1::FormShow(TObject*)
     CurrentPage = 1;
     ReadHeader(TopicPath(TopicFile), LastPage);
     ShowPages();
+    // The book's name is the program's: a screen reader tells the open topic
+    // beside it.
+    SetDescription(Rows.Get(TopicIndex));
 }

@@ -16,6 +16,8 @@ std::string RoleName(QAccessible::Role Role)
     case QAccessible::Window: return "window";
     case QAccessible::Dialog: return "dialog";
     case QAccessible::StaticText: return "static text";
+    case QAccessible::Link: return "link";
+    case QAccessible::ToolTip: return "tool tip";
     case QAccessible::PushButton: return "push button";
     case QAccessible::Graphic: return "graphic";
     case QAccessible::List: return "list";
@@ -26,11 +28,12 @@ std::string RoleName(QAccessible::Role Role)
 
 std::string Utf8(const QString& Text) { return Text.toStdString(); }
 
-TNode NodeOf(QAccessibleInterface& Interface, const FormWindow& Window)
+TNode NodeOf(QAccessibleInterface& Interface, const QWidget& Window)
 {
     TNode Node;
     Node.Role = RoleName(Interface.role());
     Node.Name = Utf8(Interface.text(QAccessible::Name));
+    Node.Description = Utf8(Interface.text(QAccessible::Description));
     if (QAccessibleTextInterface* Text = Interface.textInterface()) {
         Node.HasText = true;
         Node.Text = Utf8(Text->text(0, Text->characterCount()));
@@ -63,6 +66,7 @@ std::string EventName(QAccessible::Event Type)
 {
     switch (Type) {
     case QAccessible::NameChanged: return "name-changed";
+    case QAccessible::Focus: return "focus";
     default: return "event-" + std::to_string(int(Type));
     }
 }
@@ -105,6 +109,18 @@ std::vector<TNode> Rows(TForm& Form)
     return Nodes;
 }
 
+bool ShownHint(TNode& Found)
+{
+    for (QWidget* TopLevel : QApplication::topLevelWidgets()) {
+        QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(TopLevel);
+        if (TopLevel->isVisible() && Interface && Interface->role() == QAccessible::ToolTip) {
+            Found = NodeOf(*Interface, *TopLevel);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool DoAction(TForm& Form, const std::string& ChildName, const std::string& Action)
 {
     QAccessibleInterface& Parent = WindowInterface(Form);
@@ -130,6 +146,10 @@ void StartRecording()
             return;
         }
         QAccessibleInterface* Interface = Event.accessibleInterface();
+        if (Event.type() == QAccessible::DescriptionChanged) {
+            Recorded.push_back("description-changed " + (Interface ? Utf8(Interface->text(QAccessible::Description)) : ""));
+            return;
+        }
         Recorded.push_back(EventName(Event.type()) + " " + (Interface ? Utf8(Interface->text(QAccessible::Name)) : ""));
     });
 }

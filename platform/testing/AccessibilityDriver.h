@@ -11,8 +11,10 @@
 namespace AccessibilityDriver {
 
 struct TNode {
-    std::string Role; // "window", "dialog", "static text", "push button", "graphic", "list", "list item", "other"
+    std::string Role; // "window", "dialog", "static text", "link", "push button", "graphic", "list", "list item",
+                      // "tool tip", "other"
     std::string Name;
+    std::string Description;
     std::string Text; // the text interface's whole text, for those that have one
     bool HasText = false;
     int Left = 0, Top = 0, Width = 0, Height = 0;
@@ -29,13 +31,18 @@ std::vector<TNode> Children(TForm& Form);
 bool ChildAt(TForm& Form, int X, int Y, TNode& Found);
 // The rows of the form's list box.
 std::vector<TNode> Rows(TForm& Form);
+// The hint window as a reader finds it among the program's windows, while a
+// hint is shown.
+bool ShownHint(TNode& Found);
 
 // Runs the named action of the child with the given name, then lets the
 // program handle the events that follow. False when there is no such child.
 bool DoAction(TForm& Form, const std::string& ChildName, const std::string& Action = "Press");
 
 // What the forms have told assistive technology: one line per event,
-// "name-changed <new name>" or "text-changed <old text> -> <new text>", UTF-8.
+// "name-changed <new name>", "text-changed <old text> -> <new text>",
+// "focus <name>" (where the reader is sent) or "description-changed <new
+// description>", UTF-8.
 void StartRecording();
 std::vector<std::string> StopRecording();
 

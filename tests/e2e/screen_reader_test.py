@@ -184,8 +184,15 @@ def run_once(executable, sample):
         wait_for_accessibility_bus()
         import pyatspi as reader
         pyatspi = reader
+        # The desktop's handler for web addresses, as the toolkit finds it:
+        # one that notes the address it is given.
+        handler = os.path.join(folder, "handler")
+        os.makedirs(handler)
+        with open(os.path.join(handler, "xdg-open"), "w") as script:
+            script.write('#!/bin/sh\necho "$1" >> %s\n' % os.path.join(folder, "opened.txt"))
+        os.chmod(os.path.join(handler, "xdg-open"), 0o755)
         environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
-                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", PATH=handler + ":" + os.environ["PATH"])
         program_log = os.path.join(folder, "program.log")
         with open(program_log, "w") as log:
             program = subprocess.Popen([os.path.join(folder, "vorvik")], env=environment, cwd="/", stderr=log,
@@ -246,7 +253,8 @@ def read_book(folder):
              lambda: True if chosen.getState().contains(pyatspi.STATE_FOCUSED)
              and chosen.getState().contains(pyatspi.STATE_SELECTED) else None, 10)
     subprocess.run(["xdotool", "key", "alt+F4"], env=keys, check=True)
-    book = wait_for("the book", lambda: showing_window(18))
+    # The book: its controls, then where the reader stands.
+    book = wait_for("the book", lambda: showing_window(19))
     check(not showing(dialog), "the closed contents dialog is not showing")
     check(not showing(contents[0]), "the rows of the closed contents dialog are not showing")
 
@@ -262,6 +270,22 @@ def read_book(folder):
     check(text_of(book[RIGHT_PAGE]) == page_text(lines, 2), "right page text: " + text_of(book[RIGHT_PAGE]))
 
     check(x_window_names() == [book.name], "the book's names: %s on the bus, %s on X" % (book.name, x_window_names()))
+    check(book.description == title, "the book tells its topic: " + book.description)
+    place = book[18]
+    check(place.name == "%s 1 2" % title, "the book's place: " + place.name)
+
+    # A hint is a tooltip, and its control's description.
+    forward = book[9]
+    check(forward.description == FORWARD, "the forward corner's description: " + forward.description)
+    left, top = book.queryComponent().getPosition(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(left + 490), str(top + 25)], env=dict(os.environ, DISPLAY=display),
+                   check=True)
+    tooltip = wait_for("the hint", lambda: next((w for w in program_windows()
+                                                 if w.getRoleName() == "tool tip" and showing(w)), None), 10)
+    check(tooltip.name == FORWARD, "the hint's text: " + tooltip.name)
+    subprocess.run(["xdotool", "mousemove", str(left + 600), str(top + 250)], env=dict(os.environ, DISPLAY=display),
+                   check=True)
+    wait_for("the hint gone", lambda: True if not showing(tooltip) else None, 10)
 
     # The help button opens the help window (the press returns at once,
     # though the window is modal); the system close key closes it.
@@ -273,6 +297,21 @@ def read_book(folder):
     check(help_window.name == "Справка по программе Vorvik", "the help window's name: " + help_window.name)
     wait_for("the help window on X", lambda: True if help_window.name in x_window_names() else None, 10)
     check(len(help_window[1].name) > 0 and text_of(help_window[1]) == help_window[1].name, "a help text")
+    # The pictures are images meaning what the book's buttons they show do;
+    # nothing presses them.
+    pictures = [(help_window[i].getRoleName(), help_window[i].name) for i in range(0, 12, 2)]
+    check(pictures == [("image", book[i].name) for i in (6, 7, 11, 12, 16, 17)], "the help's pictures: %s" % pictures)
+    check(all(not help_window[i].get_action_iface() for i in range(0, 12, 2)), "the help's pictures have no actions")
+    # The address is a link, pressed as it is clicked: the home page opens.
+    link = next((child for child in help_window if child.getRoleName() == "link"), None)
+    check(link is not None and link.name.startswith("HTTP"), "the home page link: %s" % (link and link.name))
+    if link is not None:
+        link_action = link.queryAction()
+        check(link_action.nActions == 1 and link_action.getName(0) == "Press", "the link's action")
+        link_action.doAction(0)
+        opened = os.path.join(folder, "opened.txt")
+        wait_for("the home page opened", lambda: True if os.path.exists(opened) and open(opened).read() else None, 10)
+        check(open(opened).read().split() == [link.name.lower()], "the home page opened: " + open(opened).read())
     subprocess.run(["xdotool", "key", "alt+F4"], env=keys, check=True)
     wait_for("the help window closed", lambda: True if not showing(help_window) else None, 10)
 
@@ -282,7 +321,6 @@ def read_book(folder):
     listener = lambda event: told.append(event.source.name if event.source else "")
     pyatspi.Registry.registerEventListener(listener, "object:text-changed")
     pump(0.5)
-    forward = book[9]
     check((forward.getRoleName(), forward.name) == ("push button", FORWARD), "the forward corner: " + forward.name)
     action = forward.queryAction()
     check(action.nActions == 1 and action.getName(0) == "Press", "the forward corner's action")

@@ -77,8 +77,15 @@ TEST_F(AccessibilityTest, TheBookIsEveryControlInCreationOrderWithItsRoleNameAnd
         {"push button", "Добавить еще темы", 587, 125, 40, 40, true, true},
     };
     const std::vector<TNode> Children = AccessibilityDriver::Children(*Form1);
-    ASSERT_EQ(Children.size(), std::size(Controls));
-    for (size_t I = 0; I < Children.size(); ++I) {
+    // Then the place: the headings and numbers as one text, taking no room.
+    ASSERT_EQ(Children.size(), std::size(Controls) + 1);
+    const TNode& Place = Children.back();
+    EXPECT_EQ(Place.Role, "static text");
+    EXPECT_EQ(Place.Name, "Tales 1 Mice 2");
+    EXPECT_EQ(Place.Width * Place.Height, 0);
+    EXPECT_TRUE(Place.Showing);
+    EXPECT_TRUE(Place.Actions.empty());
+    for (size_t I = 0; I < std::size(Controls); ++I) {
         const TNode& Got = Children[I];
         const Expected& Want = Controls[I];
         SCOPED_TRACE("child " + std::to_string(I) + " " + Want.Name);
@@ -90,6 +97,8 @@ TEST_F(AccessibilityTest, TheBookIsEveryControlInCreationOrderWithItsRoleNameAnd
         EXPECT_TRUE(Got.Showing);
         EXPECT_EQ(Got.ChildCount, 0);
         EXPECT_EQ(Got.Actions, Want.Presses ? std::vector<std::string>{"Press"} : std::vector<std::string>{});
+        // A hint is its control's description, as a tooltip is.
+        EXPECT_EQ(Got.Description, Want.Presses ? Want.Name : "");
         // Labels give their words through the text interface too.
         EXPECT_EQ(Got.HasText, std::string(Want.Role) == "static text");
         if (Got.HasText) {
@@ -162,18 +171,20 @@ TEST_F(AccessibilityTest, PressingTheForwardCornerTurnsThePageAndTellsTheNewText
     // unchanged left heading is not told.
     std::vector<std::string> Sorted = Told;
     std::sort(Sorted.begin(), Sorted.end());
-    EXPECT_EQ(Sorted, (std::vector<std::string>{"name-changed  Tales ", "name-changed 3", "name-changed 4",
+    EXPECT_EQ(Sorted, (std::vector<std::string>{"focus Tales 3 4", "name-changed  Tales ", "name-changed 3", "name-changed 4",
                                                 "name-changed four\n", "name-changed Кот Васька\n",
                                                 "text-changed  Mice  ->  Tales ", "text-changed 1 -> 3",
                                                 "text-changed 2 -> 4",
                                                 "text-changed Tom & Jerry\nCats\n -> Кот Васька\n",
                                                 "text-changed two\n -> four\n"}));
+    // The reader is sent to the new place after it has heard the changes.
+    EXPECT_EQ(Told.back(), "focus Tales 3 4");
 
     // Forward on the last pair fills the book again with the same texts:
-    // nothing to tell.
+    // nothing changed to tell, but the reader hears where it stands.
     StartRecording();
     ASSERT_TRUE(DoAction(*Form1, "На страницу вперед"));
-    EXPECT_EQ(StopRecording(), std::vector<std::string>{});
+    EXPECT_EQ(StopRecording(), std::vector<std::string>{"focus Tales 3 4"});
     EXPECT_EQ(CurrentPage, 3);
 }
 
@@ -290,11 +301,26 @@ TEST_F(AccessibilityTest, TheHelpWindowIsNamedByItsCaptionAndReadsItsTexts)
     ASSERT_EQ(Children.size(), 15u);
     for (const TNode& Child : Children)
         EXPECT_FALSE(Child.Showing) << Child.Name;
-    EXPECT_EQ(Children[0].Role, "push button");
+    // The pictures are pictures, meaning what the book's buttons they show do.
+    const std::pair<size_t, const char*> Pictures[] = {{0, "К первой странице"},
+                                                       {2, "К последней странице"},
+                                                       {4, "Оглавление"},
+                                                       {6, "Копировать книгу в буфер обмена"},
+                                                       {8, "Открыть домашнюю страницу"},
+                                                       {10, "Добавить еще темы"}};
+    for (const auto& [Index, Meaning] : Pictures) {
+        EXPECT_EQ(Children[Index].Role, "graphic") << Index;
+        EXPECT_EQ(Children[Index].Name, Meaning) << Index;
+        EXPECT_TRUE(Children[Index].Actions.empty()) << Index;
+    }
     EXPECT_EQ(Children[1].Role, "static text");
     EXPECT_EQ(Children[1].Name, "Эта кнопка предназначена для того, чтобы облегчить доступ к первой странице книги.");
+    EXPECT_TRUE(Children[1].Actions.empty());
+    // The address is a link that is pressed as it is clicked.
     const TNode* Address = Named(Children, Form3->Label8->Caption());
     ASSERT_NE(Address, nullptr);
+    EXPECT_EQ(Address->Role, "link");
+    EXPECT_EQ(Address->Text, Address->Name);
     EXPECT_EQ(Address->Actions, std::vector<std::string>{"Press"});
 
     FormDriver::WhenModal([&] {
@@ -304,4 +330,57 @@ TEST_F(AccessibilityTest, TheHelpWindowIsNamedByItsCaptionAndReadsItsTexts)
     Form3->ShowModal();
     SetWebAddressOpener(nullptr);
     EXPECT_EQ(Launched.size(), 1u);
+}
+
+TEST_F(AccessibilityTest, EveryTurnSendsTheReaderToTheNewPlaceOnlyWhileTheBookIsShown)
+{
+    // Filled before the book is shown (as the first topic selection fills
+    // it), the book draws nobody away from where they are.
+    WriteTopic("t.jkb", Topic);
+    Open({"Tales"}, 0, "t.jkb", 3, 4);
+    StartRecording();
+    ShowPages();
+    std::vector<std::string> Told = StopRecording();
+    EXPECT_FALSE(Told.empty());
+    EXPECT_TRUE(std::none_of(Told.begin(), Told.end(), [](const std::string& Line) { return Line.starts_with("focus "); }));
+
+    ShowBook();
+    StartRecording();
+    ASSERT_TRUE(DoAction(*Form1, "На страницу назад"));
+    ASSERT_TRUE(DoAction(*Form1, "На страницу вперед"));
+    Told = StopRecording();
+    std::erase_if(Told, [](const std::string& Line) { return !Line.starts_with("focus "); });
+    EXPECT_EQ(Told, (std::vector<std::string>{"focus Tales 1 Mice 2", "focus Tales 3 4"}));
+}
+
+TEST_F(AccessibilityTest, TheBookTellsTheOpenTopicBesideItsName)
+{
+    WriteTopic("t.jkb", Topic);
+    WriteCatalogue(CrLfLines({"Tales", "t.jkb", "\xD1\xEA\xE0\xE7\xEA\xE8", "t.jkb"}));
+    StartRecording();
+    FormDriver::WhenModal([] { FormDriver::DoubleClickRow(*Form2, 1); });
+    Form1->Show(); // the topic selection
+    const std::vector<std::string> Told = StopRecording();
+    const TNode Book = Window(*Form1);
+    EXPECT_EQ(Book.Name, "*** Vorvik ***");
+    EXPECT_EQ(Book.Description, "Сказки");
+    EXPECT_NE(std::find(Told.begin(), Told.end(), "description-changed Сказки"), Told.end());
+}
+
+TEST_F(AccessibilityTest, AShownHintIsATooltipWhoseTextIsItsControlsDescription)
+{
+    OpenTopic();
+    TNode Hint;
+    EXPECT_FALSE(ShownHint(Hint));
+    FormDriver::PointerTo(*Form1, 490, 25); // the forward corner
+    FormDriver::ProcessEvents(700);
+    ASSERT_TRUE(FormDriver::HintShowing());
+    ASSERT_TRUE(ShownHint(Hint));
+    EXPECT_EQ(Hint.Role, "tool tip");
+    EXPECT_EQ(Hint.Name, "На страницу вперед");
+    EXPECT_TRUE(Hint.Showing);
+    EXPECT_EQ(Named(Children(*Form1), "На страницу вперед")->Description, Hint.Name);
+    FormDriver::PointerTo(*Form1, 300, 200);
+    FormDriver::ProcessEvents();
+    EXPECT_FALSE(ShownHint(Hint));
 }
