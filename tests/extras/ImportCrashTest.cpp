@@ -6,6 +6,7 @@
 // start settles it (each file at its source or listed once, nothing
 // unlisted, no record), and one more import brings every file in once.
 
+#include "ImportRecord.h"
 #include "TopicImport.h"
 #include "ProgramFolderTree.h"
 #include "TempFolder.h"
@@ -351,4 +352,39 @@ TEST(TopicImportCrashes, AKilledCopyFromAnotherFileSystemLeavesNoPartOfIt)
     for (const TCrashCase& Case : Cases)
         if (!RunCrashCase(Case, true))
             GTEST_SKIP() << "a memory file system may not be mounted here (needs root and the right to mount)";
+}
+
+// A power cut may leave the record cut short at any byte; only a whole one is
+// acted on, and it gives back every field, whatever bytes a name holds.
+TEST(TopicImportRecord, OnlyAWholeRecordIsTakenForOne)
+{
+    // Line ends, a colon, a Ctrl-Z and a NUL in the path.
+    static const char Awkward[] = "/home/u/Загрузки/a:\r\n1\x1A 2\0.jkb";
+    TImportRecord Record;
+    Record.Source = std::string(Awkward, sizeof Awkward - 1);
+    Record.Target = "addon12.jkb";
+    Record.Title = "Про тёщу: 12";
+    Record.KeepSource = true;
+    Record.CatalogueCreated = false;
+    Record.Entry = {.WritePos = 4097, .OldTail = "\x1A old\r\n", .Bytes = "\r\nПро тёщу: 12\r\naddon12.jkb\r\n"};
+    const std::string Bytes = RecordBytes(Record);
+    TImportRecord Read;
+    ASSERT_TRUE(ParseRecord(Bytes, Read));
+    EXPECT_EQ(Read.Source, Record.Source);
+    EXPECT_EQ(Read.Target, Record.Target);
+    EXPECT_EQ(Read.Title, Record.Title);
+    EXPECT_EQ(Read.KeepSource, Record.KeepSource);
+    EXPECT_EQ(Read.CatalogueCreated, Record.CatalogueCreated);
+    EXPECT_EQ(Read.Entry.WritePos, Record.Entry.WritePos);
+    EXPECT_EQ(Read.Entry.OldTail, Record.Entry.OldTail);
+    EXPECT_EQ(Read.Entry.Bytes, Record.Entry.Bytes);
+    for (size_t Size = 0; Size < Bytes.size(); ++Size)
+        EXPECT_FALSE(ParseRecord(Bytes.substr(0, Size), Read)) << "cut after " << Size << " bytes";
+    // A byte changed where a field's length cannot tell.
+    std::string Changed = Bytes;
+    Changed[Bytes.find("addon12")] = 'b';
+    EXPECT_FALSE(ParseRecord(Changed, Read));
+    // A record never sends the import outside Files.
+    Record.Target = "../Appendix.lst";
+    EXPECT_FALSE(ParseRecord(RecordBytes(Record), Read));
 }
