@@ -130,7 +130,9 @@ std::string BringIn(TCatalogueAppend& Catalogue, const std::string& Chosen, cons
             return MoveFault(Fault);
         }
     }
-    RemoveFileDurably(RecordPath);
+    // Not waited for: a record that a power cut brings back finds the entry
+    // whole and the source gone, and is only removed again.
+    RemoveFile(RecordPath);
     return {};
 }
 
