@@ -103,6 +103,14 @@ TEntryState TCatalogueAppend::StateOf(const TEntryPlan& Plan) const
     return Size - Plan.WritePos <= Longest ? TEntryState::NotWritten : TEntryState::Unknown;
 }
 
+bool TCatalogueAppend::HoldsOldEnd(const TEntryPlan& Plan) const
+{
+    if (File.Size() != Plan.WritePos + static_cast<long long>(Plan.OldTail.size()))
+        return false;
+    std::string There(Plan.OldTail.size(), '\0');
+    return File.ReadAt(There.data(), There.size(), Plan.WritePos) == TFileFault::None && There == Plan.OldTail;
+}
+
 // A catalogue made for this entry needs its folder's entry on the disk too.
 TFileFault TCatalogueAppend::Sync()
 {

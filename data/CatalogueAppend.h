@@ -53,6 +53,9 @@ public:
     // tail back.
     TFileFault Undo(const TEntryPlan& Plan);
     TEntryState StateOf(const TEntryPlan& Plan) const;
+    // Whether the catalogue ends as before the plan: its old tail after
+    // WritePos, and nothing more.
+    bool HoldsOldEnd(const TEntryPlan& Plan) const;
     // Puts what the catalogue holds on the disk (an entry found whole after a
     // crash may not be there yet).
     TFileFault Sync();

@@ -114,19 +114,20 @@ std::string BringIn(TCatalogueAppend& Catalogue, const std::string& Chosen, cons
         return MoveFault(Fault);
     }
     if (const TFileFault Fault = Catalogue.Write(Record.Entry); Fault != TFileFault::None) {
-        const bool TakenBack = RemoveFileDurably(Target) == TFileFault::None;
-        RemoveFileDurably(RecordPath);
-        if (!TakenBack)
+        // Write has put the old bytes back, unless the disk let it not; then
+        // the record stays too, for the next start to try again.
+        if (RemoveFileDurably(Target) != TFileFault::None)
             return CatalogueFault(Fault, ProgramDir) + "; файл остался в папке Files под именем " + AddonName(N);
+        if (Catalogue.HoldsOldEnd(Record.Entry))
+            RemoveFileDurably(RecordPath);
         return CatalogueFault(Fault, ProgramDir);
     }
     if (!Record.KeepSource) {
         if (const TFileFault Fault = RemoveFileDurably(Chosen); Fault != TFileFault::None) {
             // The source cannot go after all (a folder whose sticky bit keeps
             // others' files, say): it stays the one copy.
-            Catalogue.Undo(Record.Entry);
-            RemoveFileDurably(Target);
-            RemoveFileDurably(RecordPath);
+            if (Catalogue.Undo(Record.Entry) == TFileFault::None && RemoveFileDurably(Target) == TFileFault::None)
+                RemoveFileDurably(RecordPath);
             return MoveFault(Fault);
         }
     }
