@@ -1,8 +1,8 @@
 // The import alone, without any window, for tests that kill it or run two at
 // once: import_child <program folder> [chosen file ...]. With no file chosen
 // it does what a start does before the catalogue is read. Prints what the user
-// would be told. A sched_yield marks where the import begins, so that a trace
-// can tell the import's own system calls from those of the start of a process.
+// would be told. A sched_yield before and one after the import mark its own
+// system calls in a trace, apart from those of the start and end of a process.
 
 #include "TopicImport.h"
 
@@ -31,9 +31,11 @@ int main(int Argc, char** Argv)
     sched_yield();
     if (Chosen.empty()) {
         FinishInterruptedImport(ProgramDir);
+        sched_yield();
         return 0;
     }
     const std::string Told = NotImportedMessage(ImportFiles(Chosen, ProgramDir));
+    sched_yield();
     std::fwrite(Told.data(), 1, Told.size(), stdout);
     return 0;
 }

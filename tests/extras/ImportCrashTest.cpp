@@ -109,8 +109,13 @@ struct TKillPoint {
     int Nth = 0;
 };
 
+// Calls that only manage the process's memory: a kill there is one at the
+// next call that touches a file, and how many of them a run makes varies
+// with where memory lies (under AddressSanitizer).
+const std::set<std::string> MemoryCalls = {"mmap", "munmap", "mremap", "mprotect", "madvise", "brk", "futex"};
+
 // The import's calls, from the trace of a run that was not killed: those
-// after the child's mark.
+// between the child's marks.
 std::vector<TKillPoint> KillPoints(const std::string& Trace)
 {
     std::vector<TKillPoint> Points;
@@ -123,7 +128,9 @@ std::vector<TKillPoint> KillPoints(const std::string& Trace)
             continue;
         const std::string Name = Line.substr(0, Paren);
         const int Nth = ++Seen[Name];
-        if (Importing)
+        if (Name == "sched_yield" && Importing)
+            break;
+        if (Importing && !MemoryCalls.contains(Name))
             Points.push_back({Name, Nth});
         Importing = Importing || Name == "sched_yield";
     }
@@ -226,7 +233,8 @@ void ExpectSound(const TCrashCase& Case, const TPlace& Place, TMoment Moment, co
         if (Source) {
             EXPECT_EQ(AtSource.at(Download), Topic(Title)) << Download << " was changed at its source";
         }
-        const long InEntries = std::count_if(Entries.begin(), Entries.end(), [&](const auto& E) { return E.first == Title; });
+        const std::string& Wanted = Title;
+        const long InEntries = std::count_if(Entries.begin(), Entries.end(), [&](const auto& E) { return E.first == Wanted; });
         EXPECT_LE(InEntries, 1) << Download << " is listed more than once";
         EXPECT_TRUE(Source || InEntries == 1) << Download << " is neither at its source nor listed";
         if (Moment != TMoment::Killed) {
@@ -248,8 +256,9 @@ void ExpectSound(const TCrashCase& Case, const TPlace& Place, TMoment Moment, co
         if (Name == RecordName || Name == CopyName)
             continue;
         // A file for a moment in both places: still at its source.
+        const std::string& Held = Bytes;
         const bool StillAtSource = std::any_of(Downloads.begin(), Downloads.begin() + long(Case.Chosen), [&](const auto& D) {
-            return AtSource.contains(D.first) && Topic(D.second) == Bytes;
+            return AtSource.contains(D.first) && Topic(D.second) == Held;
         });
         EXPECT_TRUE(StillAtSource) << Name << " lies in Files unlisted, and is no longer at its source";
     }
