@@ -61,22 +61,28 @@ std::string FilesPath(const std::string& ProgramDir, const std::string& Name)
 
 // The entry is whole: what was left is making sure of it and taking the source
 // away, if it is still there and the same file or the same bytes.
-void Complete(TCatalogueAppend& Catalogue, const TImportRecord& Record, const std::string& Target)
+// The catalogue's own name is put on the disk too: the killed import may
+// have made it.
+bool Complete(TCatalogueAppend& Catalogue, const TImportRecord& Record, const std::string& Target,
+              const std::string& ProgramDir)
 {
     if (Catalogue.Sync() != TFileFault::None)
-        return;
+        return false;
+    SyncFolderOf(ProgramDir + "Appendix.lst");
     if (!Record.KeepSource && NameTaken(Record.Source) && SameFileOrEqualCopy(Record.Source, Target))
-        RemoveFileDurably(Record.Source);
+        return RemoveFileDurably(Record.Source) == TFileFault::None;
+    return true;
 }
 
 // The entry is not whole: the catalogue gets its old bytes back and Files
 // loses the file, which is still at its source.
-void Revert(TCatalogueAppend& Catalogue, const TImportRecord& Record, const std::string& Target)
+bool Revert(TCatalogueAppend& Catalogue, const TImportRecord& Record, const std::string& Target)
 {
     if (Catalogue.Undo(Record.Entry) != TFileFault::None)
-        return;
+        return false;
     if (RegularFileExists(Target) && SameFileOrEqualCopy(Record.Source, Target))
-        RemoveFileDurably(Target);
+        return RemoveFileDurably(Target) == TFileFault::None;
+    return true;
 }
 
 } // namespace
@@ -134,6 +140,9 @@ bool FinishRecordedImport(TCatalogueAppend& Catalogue, const std::string& Progra
     if (!NameTaken(RecordPath))
         return false;
     bool Undone = false;
+    // A step that fails now (a disk that went read-only, say) keeps the
+    // record for the next try.
+    bool Settled = true;
     std::string Bytes;
     TImportRecord Record;
     if (ReadSmallFile(RecordPath, Bytes) && ParseRecord(Bytes, Record)) {
@@ -144,16 +153,17 @@ bool FinishRecordedImport(TCatalogueAppend& Catalogue, const std::string& Progra
             // Files (taken away by hand) the entry is left to name nothing
             // rather than the catalogue cut.
             if (RegularFileExists(Target))
-                Complete(Catalogue, Record, Target);
+                Settled = Complete(Catalogue, Record, Target, ProgramDir);
             break;
         case TEntryState::NotWritten:
             // Taken from its source by someone else meanwhile: the one copy
             // stays in Files, and is listed.
-            if (RegularFileExists(Target) && !NameTaken(Record.Source))
-                Catalogue.Append(Record.Title, Record.Target);
-            else
-                Revert(Catalogue, Record, Target);
-            Undone = Record.CatalogueCreated;
+            if (RegularFileExists(Target) && !NameTaken(Record.Source)) {
+                Settled = Catalogue.Append(Record.Title, Record.Target) == TFileFault::None;
+            } else {
+                Settled = Revert(Catalogue, Record, Target);
+                Undone = Settled && Record.CatalogueCreated;
+            }
             break;
         case TEntryState::Unknown:
             // Changed by hand or by another program since: nothing is cut,
@@ -161,6 +171,8 @@ bool FinishRecordedImport(TCatalogueAppend& Catalogue, const std::string& Progra
             break;
         }
     }
+    if (!Settled)
+        return false;
     RemoveFile(ImportCopyPath(ProgramDir));
     RemoveFileDurably(RecordPath);
     return Undone;
