@@ -159,6 +159,9 @@ std::string ImportTopic(const std::string& Chosen, const std::string& ProgramDir
 
 std::vector<TNotImported> ImportFiles(const std::vector<std::string>& Chosen, const std::string& ProgramDir)
 {
+    // Once before the first file, so that even a file that comes no further
+    // than the refusals finds the collection settled.
+    FinishInterruptedImport(ProgramDir);
     std::vector<TNotImported> Left;
     for (const std::string& Path : Chosen)
         if (std::string Reason = ImportTopic(Path, ProgramDir); !Reason.empty())

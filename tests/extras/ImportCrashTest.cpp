@@ -310,15 +310,32 @@ bool RunCrashCase(const TCrashCase& Case, bool DownloadsApart)
         const TRun Child = Run(Args, Limit);
         EXPECT_TRUE(Killed(Child.Status)) << Where << ": the call was not reached, status " << Child.Status;
         ExpectSound(Case, Place, TMoment::Killed, Where);
-        // A start, then one more import of what is still at its source.
-        FinishInterruptedImport(Place.Program);
-        ExpectSound(Case, Place, TMoment::Settled, Where + ", then a start");
+        // Settled by a start, or by the next import (every other kill), of
+        // the files that lie only at their source; then one more import of
+        // what is still there.
+        if (K % 2 == 0) {
+            FinishInterruptedImport(Place.Program);
+            ExpectSound(Case, Place, TMoment::Settled, Where + ", then a start");
+        } else {
+            const std::map<std::string, std::string> Files = FilesIn(Place.Program + "Files");
+            std::vector<std::string> OnlyThere;
+            for (size_t D = 0; D < Case.Chosen; ++D) {
+                const std::string Path = Place.Downloads + Downloads[D].first;
+                const bool AlsoInFiles = std::any_of(Files.begin(), Files.end(), [&](const auto& F) {
+                    return F.second == Topic(Downloads[D].second);
+                });
+                if (fs::exists(Path) && !AlsoInFiles)
+                    OnlyThere.push_back(Path);
+            }
+            EXPECT_TRUE(ImportFiles(OnlyThere, Place.Program).empty()) << Where;
+            ExpectSound(Case, Place, TMoment::Settled, Where + ", then an import");
+        }
         std::vector<std::string> StillThere;
         for (const std::string& Path : Place.Chosen(Case.Chosen))
             if (fs::exists(Path))
                 StillThere.push_back(Path);
         EXPECT_TRUE(ImportFiles(StillThere, Place.Program).empty());
-        ExpectSound(Case, Place, TMoment::Complete, Where + ", then a start and one more import");
+        ExpectSound(Case, Place, TMoment::Complete, Where + ", then one more import");
         if (::testing::Test::HasFailure())
             break; // the first kill point that fails tells enough
     }
