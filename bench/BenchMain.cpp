@@ -95,6 +95,20 @@ void PrintMemory(int Megabytes)
                 Verdict(Growth < MemoryBarKb), TextKb);
 }
 
+// Each of the import's steps is put on the disk before the next; in memory
+// that costs nothing, so the difference per file is what it costs.
+void PrintImportCost(const TMedianReporter& Report)
+{
+    const std::optional<double> Disk = Report.Seconds("BM_ImportFiles_100_Into_100/0");
+    const std::optional<double> Memory = Report.Seconds("BM_ImportFiles_100_Into_100/1");
+    if (!Disk || !Memory) {
+        std::printf("Import per file, on the disk and in memory: not measured in this run\n");
+        return;
+    }
+    std::printf("Import per file: %.3f ms on the disk, %.3f ms in memory; putting its steps on the disk costs %.3f ms\n",
+                *Disk * 10, *Memory * 10, (*Disk - *Memory) * 10);
+}
+
 void PrintSummary(const TMedianReporter& Report)
 {
     std::printf("\nMedians of the repetitions:\n");
@@ -121,6 +135,7 @@ void PrintSummary(const TMedianReporter& Report)
                "BM_Startup_QtListWindow", 0);
     PrintMemory(100);
     PrintMemory(1024);
+    PrintImportCost(Report);
 }
 
 } // namespace

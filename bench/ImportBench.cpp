@@ -1,5 +1,7 @@
 // The import of 100 downloaded topics into a collection that already holds
-// 100 add-on files, through the real file dialog.
+// 100 add-on files: through the real file dialog, and without it on the disk
+// and in memory, where putting each step on the disk costs nothing, so that
+// the difference is what the import's durability costs.
 
 #include "BenchFolder.h"
 #include "Form.h"
@@ -10,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -29,7 +32,7 @@ std::string Download(int K)
 // catalogue, 100 topics in the download folder, nothing else.
 class TImportFolder {
 public:
-    TImportFolder() : Root(Bench().Scratch("import"))
+    explicit TImportFolder(const std::string& Where) : Root(Where)
     {
         fs::create_directory(Root + "Files");
         fs::create_directory(Root + "Downloads");
@@ -77,7 +80,7 @@ using Clock = std::chrono::steady_clock;
 // import: what the user waits for after pressing Open.
 void BM_Import_100_Into_100(benchmark::State& State)
 {
-    const TImportFolder Folder;
+    const TImportFolder Folder(Bench().Scratch("import"));
     TForm Owner;
     for (auto _ : State) {
         Folder.Reset();
@@ -103,6 +106,57 @@ void BM_Import_100_Into_100(benchmark::State& State)
     }
 }
 
+// A folder in memory, removed at the end.
+class TMemoryFolder {
+public:
+    TMemoryFolder()
+    {
+        std::string Template = "/dev/shm/vorvik-bench-XXXXXX";
+        if (mkdtemp(Template.data()))
+            Path = Template + "/";
+    }
+    ~TMemoryFolder()
+    {
+        std::error_code Ignored;
+        if (!Path.empty())
+            fs::remove_all(Path, Ignored);
+    }
+    std::string Path;
+};
+
+// The chosen files straight to the import, as a list: argument 0 on the disk
+// of the run, 1 in memory.
+void BM_ImportFiles_100_Into_100(benchmark::State& State)
+{
+    const TMemoryFolder Memory;
+    const bool InMemory = State.range(0) == 1;
+    if (InMemory && Memory.Path.empty()) {
+        State.SkipWithError("no memory file system at /dev/shm");
+        return;
+    }
+    const TImportFolder Folder(InMemory ? Memory.Path : Bench().Scratch("import-files"));
+    if (InMemory)
+        fs::create_directories(Folder.Root);
+    std::vector<std::string> Chosen;
+    for (int K = 0; K < ::Chosen; ++K)
+        Chosen.push_back(Folder.Root + "Downloads/" + Download(K));
+    double PerFile = 0;
+    for (auto _ : State) {
+        Folder.Reset();
+        const Clock::time_point Start = Clock::now();
+        const bool AllIn = ImportFiles(Chosen, Folder.Root).empty();
+        const double Seconds = std::chrono::duration<double>(Clock::now() - Start).count();
+        if (!AllIn || !Folder.Imported()) {
+            State.SkipWithError("the import did not take the 100 files");
+            return;
+        }
+        State.SetIterationTime(Seconds);
+        PerFile += Seconds / ::Chosen * 1e3;
+    }
+    State.counters["ms_per_file"] = benchmark::Counter(PerFile, benchmark::Counter::kAvgIterations);
+}
+
 } // namespace
 
 BENCHMARK(BM_Import_100_Into_100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportFiles_100_Into_100)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

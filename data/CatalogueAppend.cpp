@@ -34,13 +34,13 @@ std::string EntryBytes(const TAppendPoint& Point, const std::string& Title, cons
 TFileFault TCatalogueAppend::Open(const std::string& CataloguePath, bool CreateMissing)
 {
     Close();
-    return File.Open(CataloguePath, CreateMissing);
+    const TFileFault Fault = File.Open(CataloguePath, CreateMissing);
+    if (Fault == TFileFault::None)
+        Path = CataloguePath;
+    return Fault;
 }
 
-// The old tail is kept, so that a failure after the first byte was written
-// can put back the Ctrl-Z and whatever followed it, as well as cut away what
-// was added.
-TFileFault TCatalogueAppend::Append(const std::string& Title, const std::string& Name)
+TFileFault TCatalogueAppend::Plan(const std::string& Title, const std::string& Name, TEntryPlan& Plan) const
 {
     const long long OldSize = File.Size();
     std::string Tail(static_cast<size_t>(std::min(OldSize, AppendTailSize)), '\0');
@@ -48,23 +48,93 @@ TFileFault TCatalogueAppend::Append(const std::string& Title, const std::string&
         Fault != TFileFault::None)
         return Fault;
     const TAppendPoint Point = FindAppendPoint(Tail, OldSize);
-    const std::string Bytes = EntryBytes(Point, Title, Name);
-    const long long NewSize = Point.WritePos + static_cast<long long>(Bytes.size());
+    Plan.WritePos = Point.WritePos;
+    Plan.OldTail = Tail.substr(Tail.size() - static_cast<size_t>(OldSize - Point.WritePos));
+    Plan.Bytes = EntryBytes(Point, Title, Name);
+    return TFileFault::None;
+}
 
-    TFileFault Fault = File.WriteAt(Bytes.data(), Bytes.size(), Point.WritePos);
-    if (Fault == TFileFault::None && NewSize < OldSize)
-        Fault = File.Truncate(NewSize);
+TFileFault TCatalogueAppend::Write(const TEntryPlan& Plan)
+{
+    TFileFault Fault = TFileFault::None;
+    if (!Plan.OldTail.empty()) {
+        Fault = File.Truncate(Plan.WritePos);
+        if (Fault == TFileFault::None)
+            Fault = File.Sync();
+    }
     if (Fault == TFileFault::None)
-        Fault = File.Sync();
+        Fault = File.WriteAt(Plan.Bytes.data(), Plan.Bytes.size(), Plan.WritePos);
+    if (Fault == TFileFault::None)
+        Fault = Sync();
     if (Fault == TFileFault::None) {
         Appended = true;
         return Fault;
     }
-    const size_t TailKept = Tail.size() - static_cast<size_t>(OldSize - Point.WritePos);
-    File.WriteAt(Tail.data() + TailKept, Tail.size() - TailKept, Point.WritePos);
-    File.Truncate(OldSize);
-    File.Sync();
+    Undo(Plan);
     return Fault;
+}
+
+// Cut first, then the tail put back: written over the entry, a tail shorter
+// than the entry would leave a half line behind it until the cut.
+TFileFault TCatalogueAppend::Undo(const TEntryPlan& Plan)
+{
+    Appended = false;
+    TFileFault Fault = File.Truncate(Plan.WritePos);
+    if (Fault == TFileFault::None)
+        Fault = File.WriteAt(Plan.OldTail.data(), Plan.OldTail.size(), Plan.WritePos);
+    if (Fault == TFileFault::None)
+        Fault = File.Sync();
+    return Fault;
+}
+
+TEntryState TCatalogueAppend::StateOf(const TEntryPlan& Plan) const
+{
+    const long long Size = File.Size();
+    const long long Longest = static_cast<long long>(std::max(Plan.Bytes.size(), Plan.OldTail.size()));
+    if (Size < Plan.WritePos)
+        return TEntryState::Unknown;
+    std::string There(static_cast<size_t>(std::min(Size - Plan.WritePos, Longest)), '\0');
+    if (File.ReadAt(There.data(), There.size(), Plan.WritePos) != TFileFault::None)
+        return TEntryState::Unknown;
+    if (There.starts_with(Plan.Bytes))
+        return TEntryState::Written;
+    // Whatever a write cut short by a power cut left is no longer than what
+    // was written; anything beyond was added by someone else.
+    return Size - Plan.WritePos <= Longest ? TEntryState::NotWritten : TEntryState::Unknown;
+}
+
+bool TCatalogueAppend::HoldsOldEnd(const TEntryPlan& Plan) const
+{
+    if (File.Size() != Plan.WritePos + static_cast<long long>(Plan.OldTail.size()))
+        return false;
+    std::string There(Plan.OldTail.size(), '\0');
+    return File.ReadAt(There.data(), There.size(), Plan.WritePos) == TFileFault::None && There == Plan.OldTail;
+}
+
+// A catalogue made for this entry needs its folder's entry on the disk too.
+TFileFault TCatalogueAppend::Sync()
+{
+    const TFileFault Fault = File.Sync();
+    if (Fault == TFileFault::None && File.Created())
+        SyncFolderOf(Path);
+    return Fault;
+}
+
+TFileFault TCatalogueAppend::Append(const std::string& Title, const std::string& Name)
+{
+    TEntryPlan Entry;
+    if (const TFileFault Fault = Plan(Title, Name, Entry); Fault != TFileFault::None)
+        return Fault;
+    return Write(Entry);
+}
+
+void TCatalogueAppend::RemoveIfEmpty()
+{
+    if (File.Size() == 0) {
+        File.Remove();
+        Path.clear();
+        Appended = false;
+    }
 }
 
 void TCatalogueAppend::Close()
@@ -72,5 +142,6 @@ void TCatalogueAppend::Close()
     if (File.Created() && !Appended)
         File.Remove();
     File.Close();
+    Path.clear();
     Appended = false;
 }

@@ -2,6 +2,7 @@
 
 #include "AppendPoint.h"
 #include "LineScan.h"
+#include "LockedFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -66,7 +67,10 @@ LineFile::~LineFile()
 
 // A name with a NUL in it would name another file once handed to the system,
 // and a folder, a device or a pipe is no text file: all of them read as a
-// missing file.
+// missing file. A writer's lock is waited for; a reader that waited in vain
+// reads all the same: the program's writers keep a file's old bytes as they
+// were and only add at the end, so such a reader may miss or cut short the
+// lines being added, but never shows a busy file as an empty one.
 bool LineFile::OpenFile(const std::string& Path, int Flags, int LockKind)
 {
     Close();
@@ -77,7 +81,7 @@ bool LineFile::OpenFile(const std::string& Path, int Flags, int LockKind)
         return false;
     struct stat Info {};
     const bool Usable = fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode)
-        && !(flock(Fd, LockKind | LOCK_NB) != 0 && errno == EWOULDBLOCK);
+        && (WaitForLock(Fd, LockKind, LockWait) || LockKind == LOCK_SH);
     if (!Usable) {
         close(Fd);
         Fd = -1;

@@ -24,7 +24,8 @@ public:
     LineFile& operator=(const LineFile&) = delete;
 
     // An existing regular file, read from its start. Others may read it
-    // meanwhile; a writer's lock makes the open fail.
+    // meanwhile; a writer's lock is waited for a few seconds, then the file
+    // is read all the same.
     void OpenRead(const std::string& Path);
     // An existing regular file, written at its end. A Ctrl-Z among the last
     // 128 bytes is cut away first, together with everything after it.

@@ -1,7 +1,7 @@
 #include "TopicImport.h"
 
 #include "CatalogueAppend.h"
-#include "ErrorBox.h"
+#include "ImportRecord.h"
 #include "SystemServices.h"
 #include "TextOps.h"
 #include "TopicFile.h"
@@ -83,46 +83,85 @@ std::string MoveFault(TFileFault Fault)
     }
 }
 
-// A symbolic link stays where the user has it, and Files gets the file it
-// points to: a link moved into Files would point elsewhere, or nowhere.
-TFileFault Bring(const std::string& Chosen, const std::string& Target, bool Copy)
+std::string FolderOf(const std::string& Path)
 {
-    return Copy ? CopyFileOrSayWhy(Chosen, Target) : MoveFileOrSayWhy(Chosen, Target);
+    const size_t Slash = Path.rfind(PathDelim);
+    return Slash == 0 ? std::string(1, PathDelim) : Path.substr(0, Slash);
 }
 
-bool TakeBack(const std::string& Chosen, const std::string& Target, bool Copied)
+// The steps of one file after the catalogue is locked, in an order that keeps
+// the chosen file at its source, or in Files under a whole entry, at every
+// moment (for a moment at both): the record first, then the file's second
+// name in Files (a hard link, or a copy renamed once it is on the disk), then
+// the entry, then the source goes, then the record. Each step is on the disk
+// before the next one starts. A step that fails undoes those before it.
+std::string BringIn(TCatalogueAppend& Catalogue, const std::string& Chosen, const std::string& Title,
+                    const std::string& ProgramDir)
 {
-    return Copied ? RemoveFile(Target) : MoveFile(Target, Chosen);
+    const int64_t N = FreeAddonNumber(ProgramDir);
+    const std::string Target = AddonPath(ProgramDir, N);
+    const std::string RecordPath = ImportRecordPath(ProgramDir);
+    TImportRecord Record{.Source = Chosen, .Target = AddonName(N), .Title = Title,
+                         .KeepSource = IsSymbolicLink(Chosen), .CatalogueCreated = Catalogue.Created(), .Entry = {}};
+    if (const TFileFault Fault = Catalogue.Plan(Title, Record.Target, Record.Entry); Fault != TFileFault::None)
+        return CatalogueFault(Fault, ProgramDir);
+    if (const TFileFault Fault = WriteNewFileDurably(RecordPath, RecordBytes(Record)); Fault != TFileFault::None)
+        return MoveFault(Fault);
+    const std::string CopyPath = ImportCopyPath(ProgramDir);
+    if (const TFileFault Fault = LinkOrCopyFileOrSayWhy(Chosen, Target, CopyPath, Record.KeepSource);
+        Fault != TFileFault::None) {
+        RemoveFileDurably(RecordPath);
+        return MoveFault(Fault);
+    }
+    if (const TFileFault Fault = Catalogue.Write(Record.Entry); Fault != TFileFault::None) {
+        // Write has put the old bytes back, unless the disk let it not; then
+        // the record stays too, for the next start to try again.
+        if (RemoveFileDurably(Target) != TFileFault::None)
+            return CatalogueFault(Fault, ProgramDir) + "; файл остался в папке Files под именем " + AddonName(N);
+        if (Catalogue.HoldsOldEnd(Record.Entry))
+            RemoveFileDurably(RecordPath);
+        return CatalogueFault(Fault, ProgramDir);
+    }
+    if (!Record.KeepSource) {
+        if (const TFileFault Fault = RemoveFileDurably(Chosen); Fault != TFileFault::None) {
+            // The source cannot go after all (a folder whose sticky bit keeps
+            // others' files, say): it stays the one copy.
+            if (Catalogue.Undo(Record.Entry) == TFileFault::None && RemoveFileDurably(Target) == TFileFault::None)
+                RemoveFileDurably(RecordPath);
+            return MoveFault(Fault);
+        }
+    }
+    // Not waited for: a record that a power cut brings back finds the entry
+    // whole and the source gone, and is only removed again.
+    RemoveFile(RecordPath);
+    return {};
 }
 
 // One file, whole or not at all: the catalogue is opened and locked before
-// the file is touched, and once the file is in, an entry that cannot be
-// written sends it back. Returns why it was not imported; empty when it was.
+// the file is touched, and whatever an import killed before left is finished
+// or undone first, so that its number is free or listed.
 std::string ImportTopic(const std::string& Chosen, const std::string& ProgramDir)
 {
     if (std::string Refused = Refusal(Chosen, ProgramDir); !Refused.empty())
         return Refused;
+    // Known before anything is written: a file that may not leave its folder.
+    if (!IsSymbolicLink(Chosen) && !MayWrite(FolderOf(Chosen)))
+        return MoveFault(TFileFault::SourceFolderDenied);
     const std::string Title = ReadTopicName(Chosen);
     TCatalogueAppend Catalogue;
     if (const TFileFault Fault = Catalogue.Open(CataloguePath(ProgramDir), true); Fault != TFileFault::None)
         return CatalogueFault(Fault, ProgramDir);
-    const int64_t N = FreeAddonNumber(ProgramDir);
-    const std::string Target = AddonPath(ProgramDir, N);
-    const bool Copy = IsSymbolicLink(Chosen);
-    if (const TFileFault Fault = Bring(Chosen, Target, Copy); Fault != TFileFault::None)
-        return MoveFault(Fault);
-    const TFileFault Fault = Catalogue.Append(Title, AddonName(N));
-    if (Fault == TFileFault::None)
-        return {};
-    if (!TakeBack(Chosen, Target, Copy))
-        return CatalogueFault(Fault, ProgramDir) + "; файл остался в папке Files под именем " + AddonName(N);
-    return CatalogueFault(Fault, ProgramDir);
+    FinishRecordedImport(Catalogue, ProgramDir);
+    return BringIn(Catalogue, Chosen, Title, ProgramDir);
 }
 
 } // namespace
 
 std::vector<TNotImported> ImportFiles(const std::vector<std::string>& Chosen, const std::string& ProgramDir)
 {
+    // Once before the first file, so that even a file that comes no further
+    // than the refusals finds the collection settled.
+    FinishInterruptedImport(ProgramDir);
     std::vector<TNotImported> Left;
     for (const std::string& Path : Chosen)
         if (std::string Reason = ImportTopic(Path, ProgramDir); !Reason.empty())
@@ -142,12 +181,12 @@ std::string NotImportedMessage(const std::vector<TNotImported>& Files)
     return Message;
 }
 
-void ImportTopics(TOpenDialog& Dialog, const std::string& ProgramDir)
+void FinishInterruptedImport(const std::string& ProgramDir)
 {
-    if (!Dialog.Execute())
+    if (!NameTaken(ImportRecordPath(ProgramDir)))
         return;
-    // The list is taken once; each file is done with before the next is read.
-    const std::vector<TNotImported> Left = ImportFiles(Dialog.Files(), ProgramDir);
-    if (!Left.empty())
-        ShowErrorBox(NotImportedMessage(Left));
+    TCatalogueAppend Catalogue;
+    if (Catalogue.Open(CataloguePath(ProgramDir), true) == TFileFault::None
+        && FinishRecordedImport(Catalogue, ProgramDir))
+        Catalogue.RemoveIfEmpty();
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,15 +81,6 @@ std::string FolderOf(const std::string& Path)
     return Slash == std::string::npos ? "." : Slash == 0 ? "/" : Path.substr(0, Slash);
 }
 
-// The new name must be on disk before the old one goes. Some file systems
-// refuse to sync a folder; the file's own data is synced already then.
-void SyncFolderOf(const std::string& Path)
-{
-    TDescriptor Dir(open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (Dir.Valid())
-        fsync(Dir.Get());
-}
-
 // A file that could not leave its folder: the folder's permissions, or
 // something else.
 TFileFault FaultOfRemoval(TFileFault Fault)
@@ -130,18 +122,54 @@ TFileFault CopyOnly(const std::string& From, const std::string& To)
         return TFileFault::Failed;
     if (!S_ISREG(Info.st_mode))
         return TFileFault::NotRegular;
-    if (const TFileFault Fault = WriteCopy(In.Get(), Info, To); Fault != TFileFault::None)
+    return WriteCopy(In.Get(), Info, To);
+}
+
+// Where a move across file systems writes its copy: beside the destination,
+// under a name that no add-on file has.
+std::string TemporaryNameFor(const std::string& To)
+{
+    const size_t Slash = To.rfind('/');
+    return Slash == std::string::npos ? "." + To + ".part" : To.substr(0, Slash + 1) + "." + To.substr(Slash + 1) + ".part";
+}
+
+// Renames, never replacing; where the file system does not know renameat2's
+// flags, a hard link never replaces an existing name either.
+TFileFault RenameNoReplace(const std::string& From, const std::string& To)
+{
+    if (renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE) == 0)
+        return TFileFault::None;
+    if (errno != EINVAL && errno != ENOSYS)
+        return LastFault();
+    if (link(From.c_str(), To.c_str()) != 0)
+        return LastFault();
+    unlink(From.c_str());
+    return TFileFault::None;
+}
+
+// A copy killed half way must not stand under the final name: it is written
+// under a temporary one, put on the disk, and only then renamed.
+TFileFault CopyUnderFinalName(const std::string& From, const std::string& To, const std::string& Temp)
+{
+    unlink(Temp.c_str());
+    if (const TFileFault Fault = CopyOnly(From, Temp); Fault != TFileFault::None)
         return Fault;
+    if (const TFileFault Fault = RenameNoReplace(Temp, To); Fault != TFileFault::None) {
+        unlink(Temp.c_str());
+        return Fault == TFileFault::NotFound ? TFileFault::FolderMissing : Fault;
+    }
     SyncFolderOf(To);
     return TFileFault::None;
 }
 
 TFileFault CopyThenUnlink(const std::string& From, const std::string& To)
 {
-    if (const TFileFault Fault = CopyOnly(From, To); Fault != TFileFault::None)
+    if (const TFileFault Fault = CopyUnderFinalName(From, To, TemporaryNameFor(To)); Fault != TFileFault::None)
         return Fault;
-    if (unlink(From.c_str()) == 0)
+    if (unlink(From.c_str()) == 0) {
+        SyncFolderOf(From);
         return TFileFault::None;
+    }
     // The source cannot go (its folder is read-only, say): keep it as the one
     // copy, so the file does not end up in two places.
     const TFileFault Fault = FaultOfRemoval(LastFault());
@@ -178,8 +206,11 @@ TFileFault LinkThenUnlink(const std::string& From, const std::string& To)
             return CopyThenUnlink(From, To);
         return FaultOfFailedMove(errno, From);
     }
-    if (unlink(From.c_str()) == 0)
+    SyncFolderOf(To);
+    if (unlink(From.c_str()) == 0) {
+        SyncFolderOf(From);
         return TFileFault::None;
+    }
     const TFileFault Fault = FaultOfRemoval(LastFault());
     unlink(To.c_str());
     return Fault;
@@ -187,10 +218,24 @@ TFileFault LinkThenUnlink(const std::string& From, const std::string& To)
 
 } // namespace
 
+// The new name must be on disk before the old one goes. Some file systems
+// refuse to sync a folder; the file's own data is synced already then.
+void SyncFolderOf(const std::string& Path)
+{
+    TDescriptor Dir(open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (Dir.Valid())
+        fsync(Dir.Get());
+}
+
 TFileFault MoveFileOrSayWhy(const std::string& From, const std::string& To)
 {
-    if (renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE) == 0)
+    if (renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE) == 0) {
+        // Both folders changed; until both are on the disk a power cut may
+        // undo the move.
+        SyncFolderOf(To);
+        SyncFolderOf(From);
         return TFileFault::None;
+    }
     switch (errno) {
     case EXDEV: return CopyThenUnlink(From, To);
     case EINVAL:
@@ -206,5 +251,110 @@ bool MoveFile(const std::string& From, const std::string& To)
 
 TFileFault CopyFileOrSayWhy(const std::string& From, const std::string& To)
 {
-    return CopyOnly(From, To);
+    return CopyUnderFinalName(From, To, TemporaryNameFor(To));
+}
+
+TFileFault LinkOrCopyFileOrSayWhy(const std::string& From, const std::string& To, const std::string& Temp, bool Copy)
+{
+    if (!Copy) {
+        if (link(From.c_str(), To.c_str()) == 0) {
+            SyncFolderOf(To);
+            return TFileFault::None;
+        }
+        // Across file systems, where hard links are not supported, or where
+        // the system protects another user's file from them: a copy.
+        if (errno != EXDEV && errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+            return FaultOfFailedMove(errno, From);
+    }
+    return CopyUnderFinalName(From, To, Temp);
+}
+
+TFileFault RemoveFileDurably(const std::string& Path)
+{
+    if (unlink(Path.c_str()) != 0)
+        return FaultOfRemoval(LastFault());
+    SyncFolderOf(Path);
+    return TFileFault::None;
+}
+
+TFileFault WriteNewFileDurably(const std::string& Path, const std::string& Bytes)
+{
+    TDescriptor Out(open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644));
+    if (!Out.Valid())
+        return errno == ENOENT ? TFileFault::FolderMissing : LastFault();
+    TFileFault Fault = WriteAll(Out.Get(), Bytes.data(), Bytes.size());
+    if (Fault == TFileFault::None && fsync(Out.Get()) != 0)
+        Fault = LastFault();
+    if (!Out.Close() && Fault == TFileFault::None)
+        Fault = LastFault();
+    if (Fault != TFileFault::None) {
+        unlink(Path.c_str());
+        return Fault;
+    }
+    SyncFolderOf(Path);
+    return TFileFault::None;
+}
+
+bool ReadSmallFile(const std::string& Path, std::string& Bytes)
+{
+    constexpr off_t Largest = 1 << 20;
+    TDescriptor In(open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat Info {};
+    if (!In.Valid() || fstat(In.Get(), &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_size > Largest)
+        return false;
+    Bytes.clear();
+    char Buffer[1 << 14];
+    for (;;) {
+        const ssize_t Got = read(In.Get(), Buffer, sizeof Buffer);
+        if (Got < 0 && errno == EINTR)
+            continue;
+        if (Got < 0)
+            return false;
+        if (Got == 0)
+            return true;
+        Bytes.append(Buffer, static_cast<size_t>(Got));
+    }
+}
+
+namespace {
+
+bool ReadBlock(int Fd, char* To, size_t Size, size_t& Got)
+{
+    Got = 0;
+    while (Got < Size) {
+        const ssize_t Read = read(Fd, To + Got, Size - Got);
+        if (Read < 0 && errno == EINTR)
+            continue;
+        if (Read < 0)
+            return false;
+        if (Read == 0)
+            break;
+        Got += static_cast<size_t>(Read);
+    }
+    return true;
+}
+
+} // namespace
+
+bool SameFileOrEqualCopy(const std::string& A, const std::string& B)
+{
+    TDescriptor InA(open(A.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    TDescriptor InB(open(B.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat InfoA {}, InfoB {};
+    if (!InA.Valid() || !InB.Valid() || fstat(InA.Get(), &InfoA) != 0 || fstat(InB.Get(), &InfoB) != 0)
+        return false;
+    if (InfoA.st_dev == InfoB.st_dev && InfoA.st_ino == InfoB.st_ino)
+        return true;
+    if (!S_ISREG(InfoA.st_mode) || !S_ISREG(InfoB.st_mode) || InfoA.st_size != InfoB.st_size)
+        return false;
+    static char BufferA[1 << 16], BufferB[1 << 16];
+    for (;;) {
+        size_t GotA = 0, GotB = 0;
+        if (!ReadBlock(InA.Get(), BufferA, sizeof BufferA, GotA) || !ReadBlock(InB.Get(), BufferB, sizeof BufferB, GotB))
+            return false;
+        if (GotA != GotB || std::memcmp(BufferA, BufferB, GotA) != 0)
+            return false;
+        if (GotA == 0)
+            return true;
+    }
 }

@@ -2,9 +2,11 @@
 
 #include "SystemFault.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -23,7 +25,38 @@ TFileFault FaultOfRefusedOpen(const std::string& Path)
     return TFileFault::WriteDenied;
 }
 
+// The one who held the lock may have taken the name away (a catalogue it had
+// made for an import that failed): what is written to the file it held would
+// be lost.
+bool StillNamed(int Fd, const std::string& Path)
+{
+    struct stat Held {}, Named {};
+    return fstat(Fd, &Held) == 0 && stat(Path.c_str(), &Named) == 0 && Held.st_dev == Named.st_dev
+        && Held.st_ino == Named.st_ino;
+}
+
 } // namespace
+
+bool WaitForLock(int Fd, int LockKind, std::chrono::milliseconds Longest)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point GiveUp = Clock::now() + Longest;
+    // Most holders are done within milliseconds: the first retries come
+    // soon, later ones less often.
+    std::chrono::milliseconds Pause(1);
+    for (;;) {
+        if (flock(Fd, LockKind | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return true; // a file system without locks: nobody else can hold one either
+        if (Clock::now() >= GiveUp)
+            return false;
+        std::this_thread::sleep_for(Pause);
+        Pause = std::min(Pause * 2, std::chrono::milliseconds(25));
+    }
+}
 
 TFileFault TLockedFile::OpenExisting(const std::string& Path)
 {
@@ -37,6 +70,18 @@ TFileFault TLockedFile::OpenExisting(const std::string& Path)
 
 TFileFault TLockedFile::Open(const std::string& Path, bool CreateMissing)
 {
+    // A name taken away while this one waited is opened afresh; a few times
+    // at most, so two programs that keep replacing it cannot hold this one.
+    bool Replaced = true;
+    TFileFault Fault = TFileFault::Busy;
+    for (int Tries = 0; Tries < 5 && Replaced; ++Tries)
+        Fault = OpenOnce(Path, CreateMissing, Replaced);
+    return Fault;
+}
+
+TFileFault TLockedFile::OpenOnce(const std::string& Path, bool CreateMissing, bool& Replaced)
+{
+    Replaced = false;
     Close();
     if (Path.find('\0') != std::string::npos)
         return TFileFault::NotFound;
@@ -45,6 +90,9 @@ TFileFault TLockedFile::Open(const std::string& Path, bool CreateMissing)
         Fd = open(Path.c_str(), OpenFlags | O_CREAT | O_EXCL, 0666);
         Fault = Fd >= 0 ? TFileFault::None : FaultOfError(errno);
         WasCreated = Fd >= 0;
+        // Another program made it meanwhile.
+        if (Fd < 0 && errno == EEXIST)
+            Fault = OpenExisting(Path);
     }
     if (Fault != TFileFault::None)
         return Fault;
@@ -52,8 +100,14 @@ TFileFault TLockedFile::Open(const std::string& Path, bool CreateMissing)
     struct stat Info {};
     if (fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode))
         Fault = TFileFault::NotRegular;
-    else if (flock(Fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    else if (!WaitForLock(Fd, LOCK_EX, LockWait))
         Fault = TFileFault::Busy;
+    else if (!StillNamed(Fd, Path)) {
+        // Not ours to remove, whoever made it.
+        Replaced = true;
+        Close();
+        return TFileFault::Busy;
+    }
     if (Fault != TFileFault::None && WasCreated)
         Remove();
     else if (Fault != TFileFault::None)

@@ -5,8 +5,18 @@
 
 #include "SystemServices.h"
 
+#include <chrono>
 #include <cstddef>
 #include <string>
+
+// How long a reader or a writer waits for another program to release a file
+// before it gives up: longer than any one import holds the catalogue, short
+// enough that a program that never lets go is soon told of.
+constexpr std::chrono::milliseconds LockWait(5000);
+
+// Takes the flock of LockKind on Fd, waiting up to Longest while another
+// program holds a conflicting one; false when it still does.
+bool WaitForLock(int Fd, int LockKind, std::chrono::milliseconds Longest);
 
 class TLockedFile {
 public:
@@ -17,7 +27,7 @@ public:
 
     // An existing regular file; a missing one is created when CreateMissing.
     // Refused, with the reason, when it cannot be both read and written, or
-    // another program holds it locked.
+    // another program still holds it locked after LockWait.
     TFileFault Open(const std::string& Path, bool CreateMissing);
     // Whether Open made the file.
     bool Created() const { return WasCreated; }
@@ -33,6 +43,7 @@ public:
     void Close();
 
 private:
+    TFileFault OpenOnce(const std::string& Path, bool CreateMissing, bool& Replaced);
     TFileFault OpenExisting(const std::string& Path);
 
     int Fd = -1;

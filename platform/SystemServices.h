@@ -56,6 +56,27 @@ TFileFault CopyFileOrSayWhy(const std::string& From, const std::string& To);
 
 bool RemoveFile(const std::string& Path);
 
+// Steps of a change that must survive a crash or a power cut. Each one is on
+// the disk, the folder's entry for the name included, before it returns.
+
+// Gives the regular file From a second name To, leaving From where it is and
+// never replacing anything at To: a hard link where the file system allows
+// one (and Copy is false), otherwise a copy written at Temp, put on the disk
+// and only then renamed to To, so that To never names a partial copy.
+TFileFault LinkOrCopyFileOrSayWhy(const std::string& From, const std::string& To, const std::string& Temp, bool Copy);
+// Removes the name and puts its folder's change on the disk.
+TFileFault RemoveFileDurably(const std::string& Path);
+// Writes a new file, which must not exist yet, with exactly these bytes; a
+// write that fails leaves nothing at Path.
+TFileFault WriteNewFileDurably(const std::string& Path, const std::string& Bytes);
+// The whole of a small regular file; false when there is none to read.
+bool ReadSmallFile(const std::string& Path, std::string& Bytes);
+// Puts the folder that holds Path on the disk: names added, moved or removed.
+void SyncFolderOf(const std::string& Path);
+// Whether both names lead to one file, or to two regular files with the same
+// bytes: either one may then go without anything being lost.
+bool SameFileOrEqualCopy(const std::string& A, const std::string& B);
+
 // A file name as the program's own files store it, made usable as part of a
 // path here: '\' becomes '/', and code page 1251 text that is not already
 // UTF-8 becomes UTF-8.

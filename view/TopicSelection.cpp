@@ -3,12 +3,16 @@
 #include "MainForm.h"
 #include "ReadingState.h"
 #include "TopicFile.h"
+#include "TopicImport.h"
 #include "TwoPageView.h"
 
 // The topic selection: runs when the book is first shown and from the
 // contents button.
 void TForm1::FormShow(TObject*)
 {
+    // An import killed half way, by this program or another copy, is
+    // finished or undone first, so the list shows what the collection holds.
+    FinishInterruptedImport(ProgramDir);
     ReadCatalogue(CataloguePath(), Form2->ListBox1->Items(), TopicFiles);
     Form2->ShowModal();
     TStrings& Rows = Form2->ListBox1->Items();

@@ -1,0 +1,39 @@
+#pragma once
+// The record an import keeps in Files while it brings one file in: what it is
+// about to do, put on the disk before the first step, removed once the last
+// step is on the disk. A program killed, or a machine that lost its power, in
+// between leaves it behind, and the next import or start finishes or undoes
+// the work from it. A collection without one is read as it always was.
+
+#include "CatalogueAppend.h"
+
+#include <string>
+#include <string_view>
+
+struct TImportRecord {
+    // The chosen file's full path, where it goes back to.
+    std::string Source;
+    // Its name in Files, and the title its entry gives it.
+    std::string Target;
+    std::string Title;
+    // A copy that leaves the source where it is (a chosen symbolic link).
+    bool KeepSource = false;
+    // The import made the catalogue, which goes again when undone empty.
+    bool CatalogueCreated = false;
+    TEntryPlan Entry;
+};
+
+std::string ImportRecordPath(const std::string& ProgramDir);
+// Where a copy from another file system is written before it gets its name.
+std::string ImportCopyPath(const std::string& ProgramDir);
+
+std::string RecordBytes(const TImportRecord& Record);
+// False for anything but a whole record: one cut short by a power cut was
+// never acted on, as nothing is done before it is on the disk.
+bool ParseRecord(std::string_view Bytes, TImportRecord& Record);
+
+// With the catalogue locked: finishes or undoes the import that a record left
+// behind names, then removes the record. Does nothing without one. True when
+// the import was undone and had made the catalogue, which then has no reason
+// to be.
+bool FinishRecordedImport(TCatalogueAppend& Catalogue, const std::string& ProgramDir);

@@ -1,0 +1,15 @@
+// The import as the user starts it: the dialog, then one box for what stayed.
+
+#include "TopicImport.h"
+
+#include "ErrorBox.h"
+
+void ImportTopics(TOpenDialog& Dialog, const std::string& ProgramDir)
+{
+    if (!Dialog.Execute())
+        return;
+    // The list is taken once; each file is done with before the next is read.
+    const std::vector<TNotImported> Left = ImportFiles(Dialog.Files(), ProgramDir);
+    if (!Left.empty())
+        ShowErrorBox(NotImportedMessage(Left));
+}
