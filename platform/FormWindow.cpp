@@ -3,18 +3,20 @@
 #include "Application.h"
 #include "Canvas.h"
 #include "CursorTable.h"
+#include "DevicePixels.h"
 #include "ErrorBox.h"
 #include "Hints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QWindow>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -63,25 +65,41 @@ FormWindow::FormWindow(TForm& OwnerForm) : Owner(OwnerForm)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void FormWindow::MoveTo(QPoint NewPosition)
+QPoint FormWindow::Origin() const
 {
-    if (NewPosition == Position && pos() == NewPosition)
-        return;
-    Position = NewPosition;
-    MovePending = true;
-    move(NewPosition);
+    const qreal Ratio = devicePixelRatioF();
+    return QPoint(static_cast<int>(std::floor(DeviceOrigin.x() / Ratio + 1e-6)),
+                  static_cast<int>(std::floor(DeviceOrigin.y() / Ratio + 1e-6)));
 }
 
-void FormWindow::moveEvent(QMoveEvent* Event)
+void FormWindow::SetOrigin(QPoint NewOrigin)
 {
-    // Reports of positions we asked for earlier arrive late on some window
-    // systems; only a move we did not ask for replaces the recorded position.
-    if (MovePending) {
-        if (Event->pos() == Position)
-            MovePending = false;
+    const QPoint Step = NewOrigin - Origin();
+    if (Step.isNull())
         return;
-    }
-    Position = Event->pos();
+    DeviceOrigin += QPointF(Step) * devicePixelRatioF();
+    MoveToDeviceOrigin();
+}
+
+void FormWindow::PlaceOnDesktop(QPoint Logical)
+{
+    const QScreen* Primary = QGuiApplication::primaryScreen();
+    DeviceOrigin = QPointF(DevicePixels::Desktop().topLeft()) + QPointF(Logical) * Primary->devicePixelRatio();
+    MoveToDeviceOrigin();
+}
+
+void FormWindow::MoveToDeviceOrigin()
+{
+    const QPointF Logical = DevicePixels::ToLogical(DeviceOrigin, screen());
+    move(qRound(Logical.x()), qRound(Logical.y()));
+}
+
+void FormWindow::moveEvent(QMoveEvent*)
+{
+    // The system's report of where the window is; a report of a move asked
+    // for earlier may come late, but a drag takes its steps from the mouse
+    // events, which carry where the window was for them.
+    DeviceOrigin = DevicePixels::FromLogical(QPointF(pos()), screen());
 }
 
 void FormWindow::resizeEvent(QResizeEvent*)
@@ -90,11 +108,17 @@ void FormWindow::resizeEvent(QResizeEvent*)
         Control->AlignTo(width(), height());
 }
 
-QPoint FormWindow::ClientPoint(const QMouseEvent* Event) const
+QPoint FormWindow::ClientPoint(const QMouseEvent* Event)
 {
+    // The event's own position in the window, floored to the window pixel
+    // that holds it (rounding would give the pixel right or below of it half
+    // the time at 200 %). The window's position goes into nothing but the
+    // drag: on a desktop of monitors of their own logical origins it is not
+    // in the plane of the pointer's global position.
+    const QPointF Local = Event->position();
     if (BorderStyle == bsNone)
-        return Event->globalPosition().toPoint() - Position;
-    return Event->position().toPoint();
+        DeviceOrigin = DevicePixels::FromLogical(Event->globalPosition(), screen()) - Local * devicePixelRatioF();
+    return QPoint(static_cast<int>(std::floor(Local.x())), static_cast<int>(std::floor(Local.y())));
 }
 
 TControl* FormWindow::ControlAt(QPoint P, bool EnabledOnly) const
@@ -112,6 +136,7 @@ TControl* FormWindow::ControlAt(QPoint P, bool EnabledOnly) const
 
 void FormWindow::paintEvent(QPaintEvent* Event)
 {
+    PaintedRatio = devicePixelRatioF();
     QPainter Painter(this);
     Painter.setClipRegion(Event->region());
     Painter.fillRect(rect(), ToQColor(Color));
@@ -223,6 +248,7 @@ void FormWindow::ShowCursorOf(TControl* Control)
     const QCursor Shape = CursorFor(Control ? Control->Cursor : crDefault, devicePixelRatioF());
     if (cursor().shape() != Shape.shape() || Shape.shape() == Qt::BitmapCursor)
         setCursor(Shape);
+    Hints::ShowCursor(Shape);
 }
 
 bool FormWindow::event(QEvent* Event)
@@ -238,15 +264,40 @@ bool FormWindow::event(QEvent* Event)
         // the next move.
         const QPoint Global = QCursor::pos();
         QWidget* Under = QApplication::widgetAt(Global);
-        if (Under == this || isAncestorOf(Under))
-            PointerAt(BorderStyle == bsNone ? Global - Position : mapFromGlobal(Global), Global);
+        if (Under == this || isAncestorOf(Under)) {
+            const QPointF Local = mapFromGlobal(QPointF(Global));
+            PointerAt(QPoint(static_cast<int>(std::floor(Local.x())), static_cast<int>(std::floor(Local.y()))), Global);
+        }
+    } else if (Event->type() == QEvent::ScreenChangeInternal) {
+        FollowDevicePixelRatio();
     }
     return QWidget::event(Event);
 }
 
+void FormWindow::changeEvent(QEvent* Event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (Event->type() == QEvent::DevicePixelRatioChange)
+        FollowDevicePixelRatio();
+#endif
+    QWidget::changeEvent(Event);
+}
+
+void FormWindow::FollowDevicePixelRatio()
+{
+    // Every picture and the cursor are drawn for a scale: at a new one the
+    // window is drawn anew with the set for it.
+    if (devicePixelRatioF() == PaintedRatio)
+        return;
+    update();
+    ShowCursorOf(Captured ? Captured : Hovered);
+}
+
 void FormWindow::leaveEvent(QEvent*)
 {
-    Hints::Cancel();
+    // Coming back onto the same control is coming onto it anew: its hint
+    // shows again.
+    Hints::PointerOver(nullptr, QCursor::pos());
     Hover(nullptr);
 }
 

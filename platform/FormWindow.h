@@ -19,11 +19,15 @@ public:
     bool Placed = false;
     QEventLoop* ModalLoop = nullptr;
 
-    // The window position as the program last set or the system last reported
-    // it. Mouse positions are computed from it, so a window that moves with the
-    // pointer does not jitter while the system catches up.
-    QPoint Position;
-    void MoveTo(QPoint NewPosition);
+    // The form's Left and Top: the window's top-left corner in its own
+    // logical pixels. They are read and set relative to each other, so that a
+    // step of the program's becomes the same step of the window in device
+    // pixels (see DevicePixels.h), whichever monitors the window spans.
+    QPoint Origin() const;
+    void SetOrigin(QPoint NewOrigin);
+    // Places the window at a logical position of the desktop that all
+    // monitors together cover, measured at the scale of the primary one.
+    void PlaceOnDesktop(QPoint Logical);
 
     // Cancels a left-button capture in progress (before a modal box).
     void CancelCapture();
@@ -47,9 +51,14 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
     void moveEvent(QMoveEvent* Event) override;
     void resizeEvent(QResizeEvent*) override;
+    void changeEvent(QEvent* Event) override;
 
 private:
-    QPoint ClientPoint(const QMouseEvent* Event) const;
+    QPoint ClientPoint(const QMouseEvent* Event);
+    void MoveToDeviceOrigin();
+    // Redraws and shows the cursor for the window's device pixel ratio when
+    // it has changed.
+    void FollowDevicePixelRatio();
     TControl* ControlAt(QPoint P, bool EnabledOnly) const;
     bool ClickReaches(const TControl* Control) const;
     void Press(QMouseEvent* Event, bool Double);
@@ -61,5 +70,10 @@ private:
 
     TControl* Captured = nullptr;
     TControl* Hovered = nullptr;
-    bool MovePending = false;
+    // The window's top-left corner in device pixels: as the latest mouse
+    // event found it, as the program last set it, or as the system last
+    // reported it. A drag step computed from an event is thus relative to the
+    // window as that event saw it, however late the system follows.
+    QPointF DeviceOrigin;
+    qreal PaintedRatio = 0;
 };
