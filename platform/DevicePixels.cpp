@@ -12,17 +12,32 @@ QRectF DeviceArea(const QScreen* Screen)
     return QRectF(Logical.topLeft(), QSizeF(Logical.size()) * Screen->devicePixelRatio());
 }
 
+// Whether the area holds the point, its right and bottom edges excluded (the
+// next monitor's first pixels lie there).
+bool Holds(const QRectF& Area, QPointF Point)
+{
+    return Point.x() >= Area.left() && Point.x() < Area.right() && Point.y() >= Area.top() && Point.y() < Area.bottom();
+}
+
 const QScreen* Holding(QPointF Point, bool Device, const QScreen* Fallback)
 {
     for (const QScreen* Screen : QGuiApplication::screens()) {
-        const QRectF Area = Device ? DeviceArea(Screen) : QRectF(Screen->geometry());
-        if (Area.contains(Point))
+        const QRectF Area = Device ? DeviceArea(Screen) : QRectF(QPointF(Screen->geometry().topLeft()), QSizeF(Screen->geometry().size()));
+        if (Holds(Area, Point))
             return Screen;
     }
     return Fallback ? Fallback : QGuiApplication::primaryScreen();
 }
 
 } // namespace
+
+const QScreen* ScreenAt(QPointF Device, const QScreen* Fallback)
+{
+    for (const QScreen* Screen : QGuiApplication::screens())
+        if (Holds(DeviceArea(Screen), Device))
+            return Screen;
+    return Fallback;
+}
 
 QPointF FromLogical(QPointF Logical, const QScreen* Fallback)
 {

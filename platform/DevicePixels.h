@@ -22,6 +22,9 @@ QPointF FromLogical(QPointF Logical, const QScreen* Fallback);
 // A device-pixel desktop position in logical pixels, by the monitor that
 // holds it (Fallback where none does).
 QPointF ToLogical(QPointF Device, const QScreen* Fallback);
+// The monitor that holds a device-pixel desktop position (Fallback where
+// none does).
+const QScreen* ScreenAt(QPointF Device, const QScreen* Fallback);
 // The rectangle that all monitors together cover, in device pixels.
 QRect Desktop();
 

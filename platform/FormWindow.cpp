@@ -58,6 +58,18 @@ void FireClick(TControl* Control)
 
 FormWindow::FormWindow(TForm& OwnerForm) : Owner(OwnerForm)
 {
+    // A monitor's scale may change while the program runs; where the
+    // platform tells of it only through the monitor, each window checks its
+    // own ratio once the change has reached it.
+    const auto Watch = [this](QScreen* Screen) {
+        const auto Check = [this] { QMetaObject::invokeMethod(this, [this] { FollowDevicePixelRatio(); }, Qt::QueuedConnection); };
+        connect(Screen, &QScreen::geometryChanged, this, Check);
+        connect(Screen, &QScreen::logicalDotsPerInchChanged, this, Check);
+        connect(Screen, &QScreen::physicalDotsPerInchChanged, this, Check);
+    };
+    for (QScreen* Screen : QGuiApplication::screens())
+        Watch(Screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, Watch);
     setMouseTracking(true);
     // The form itself never takes the focus from its windowed control; with
     // none, keys reach the window all the same.
@@ -67,17 +79,43 @@ FormWindow::FormWindow(TForm& OwnerForm) : Owner(OwnerForm)
 
 QPoint FormWindow::Origin() const
 {
+    if (Frame.Active)
+        return Frame.Base + Frame.Steps;
     const qreal Ratio = devicePixelRatioF();
     return QPoint(static_cast<int>(std::floor(DeviceOrigin.x() / Ratio + 1e-6)),
                   static_cast<int>(std::floor(DeviceOrigin.y() / Ratio + 1e-6)));
 }
+
+namespace {
+
+// The device pixel ratio of the monitor that holds the window's centre when
+// its top-left corner is at Origin (device pixels) and it is drawn at Ratio.
+qreal RatioAt(QPointF Origin, QSize Logical, qreal Ratio)
+{
+    const QPointF Centre = Origin + QPointF(Logical.width(), Logical.height()) * Ratio / 2;
+    const QScreen* Holder = DevicePixels::ScreenAt(Centre, nullptr);
+    return Holder ? Holder->devicePixelRatio() : Ratio;
+}
+
+} // namespace
 
 void FormWindow::SetOrigin(QPoint NewOrigin)
 {
     const QPoint Step = NewOrigin - Origin();
     if (Step.isNull())
         return;
-    DeviceOrigin += QPointF(Step) * devicePixelRatioF();
+    if (!Frame.Active) {
+        DeviceOrigin += QPointF(Step) * devicePixelRatioF();
+        MoveToDeviceOrigin();
+        return;
+    }
+    Frame.Steps += Step;
+    const QPointF Offset = Frame.Local - QPointF(Frame.Steps);
+    qreal Ratio = Frame.Ratio;
+    const qreal There = RatioAt(Frame.Pointer - Offset * Ratio, size(), Ratio);
+    if (There != Ratio && RatioAt(Frame.Pointer - Offset * There, size(), There) == There)
+        Ratio = There;
+    DeviceOrigin = Frame.Pointer - Offset * Ratio;
     MoveToDeviceOrigin();
 }
 
@@ -90,12 +128,21 @@ void FormWindow::PlaceOnDesktop(QPoint Logical)
 
 void FormWindow::MoveToDeviceOrigin()
 {
-    const QPointF Logical = DevicePixels::ToLogical(DeviceOrigin, screen());
+    // Asked for in the logical pixels of the monitor that will hold the
+    // window's centre, Qt gives the window that monitor and its scale, and
+    // places its corner where it is asked for.
+    const qreal Ratio = RatioAt(DeviceOrigin, size(), devicePixelRatioF());
+    const QPointF Centre = DeviceOrigin + QPointF(width(), height()) * Ratio / 2;
+    const QScreen* Holder = DevicePixels::ScreenAt(Centre, screen());
+    const QPointF Origin = Holder->geometry().topLeft();
+    const QPointF Logical = Origin + (DeviceOrigin - Origin) / Holder->devicePixelRatio();
     move(qRound(Logical.x()), qRound(Logical.y()));
 }
 
 void FormWindow::moveEvent(QMoveEvent*)
 {
+    if (Frame.Active)
+        return;
     // The system's report of where the window is; a report of a move asked
     // for earlier may come late, but a drag takes its steps from the mouse
     // events, which carry where the window was for them.
@@ -116,8 +163,16 @@ QPoint FormWindow::ClientPoint(const QMouseEvent* Event)
     // drag: on a desktop of monitors of their own logical origins it is not
     // in the plane of the pointer's global position.
     const QPointF Local = Event->position();
-    if (BorderStyle == bsNone)
-        DeviceOrigin = DevicePixels::FromLogical(Event->globalPosition(), screen()) - Local * devicePixelRatioF();
+    if (BorderStyle == bsNone) {
+        Frame.Active = true;
+        Frame.Ratio = devicePixelRatioF();
+        Frame.Pointer = DevicePixels::FromLogical(Event->globalPosition(), screen());
+        Frame.Local = Local;
+        Frame.Steps = QPoint();
+        DeviceOrigin = Frame.Pointer - Local * Frame.Ratio;
+        Frame.Base = QPoint(static_cast<int>(std::floor(DeviceOrigin.x() / Frame.Ratio + 1e-6)),
+                            static_cast<int>(std::floor(DeviceOrigin.y() / Frame.Ratio + 1e-6)));
+    }
     return QPoint(static_cast<int>(std::floor(Local.x())), static_cast<int>(std::floor(Local.y())));
 }
 
@@ -136,6 +191,12 @@ TControl* FormWindow::ControlAt(QPoint P, bool EnabledOnly) const
 
 void FormWindow::paintEvent(QPaintEvent* Event)
 {
+    if (PaintedRatio != 0 && devicePixelRatioF() != PaintedRatio && !Event->region().contains(rect())) {
+        // Some window systems (Wayland in Qt 6.4) say nothing when the
+        // output's scale changes and repaint only what has changed since:
+        // the rest would stay drawn from the old scale's pictures.
+        FollowDevicePixelRatio();
+    }
     PaintedRatio = devicePixelRatioF();
     QPainter Painter(this);
     Painter.setClipRegion(Event->region());
@@ -253,6 +314,18 @@ void FormWindow::ShowCursorOf(TControl* Control)
 
 bool FormWindow::event(QEvent* Event)
 {
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const bool Handled = QWidget::event(Event);
+        Frame.Active = false;
+        return Handled;
+    }
+    default:
+        break;
+    }
     if (Event->type() == QEvent::WindowBlocked) {
         // A disabled window takes no mouse input and shows the arrow.
         Hints::Cancel();
@@ -287,8 +360,9 @@ void FormWindow::FollowDevicePixelRatio()
 {
     // Every picture and the cursor are drawn for a scale: at a new one the
     // window is drawn anew with the set for it.
-    if (devicePixelRatioF() == PaintedRatio)
+    if (PaintedRatio == 0 || devicePixelRatioF() == PaintedRatio)
         return;
+    PaintedRatio = devicePixelRatioF();
     update();
     ShowCursorOf(Captured ? Captured : Hovered);
 }

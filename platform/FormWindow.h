@@ -75,5 +75,19 @@ private:
     // reported it. A drag step computed from an event is thus relative to the
     // window as that event saw it, however late the system follows.
     QPointF DeviceOrigin;
+    // While a mouse event is dispatched, the form's position is that of the
+    // event's frame: the pointer in device pixels, its logical offset from
+    // the window at the event's device pixel ratio, and the steps the
+    // program has taken since. A step that carries the window onto a
+    // monitor of another scale keeps the same logical point under the
+    // pointer at that monitor's scale.
+    struct EventFrame {
+        bool Active = false;
+        QPointF Pointer;
+        QPointF Local;
+        qreal Ratio = 1;
+        QPoint Base;
+        QPoint Steps;
+    } Frame;
     qreal PaintedRatio = 0;
 };
