@@ -162,7 +162,10 @@ QPoint FormWindow::ClientPoint(const QMouseEvent* Event)
     // the time at 200 %). The window's position goes into nothing but the
     // drag: on a desktop of monitors of their own logical origins it is not
     // in the plane of the pointer's global position.
-    const QPointF Local = Event->position();
+    // The window's own position of the event, unrounded: Qt's widget layer
+    // rounds the widget position to whole window pixels, which at 200 %
+    // puts half of each window pixel's device pixels into the next one.
+    const QPointF Local = Event->scenePosition();
     if (BorderStyle == bsNone) {
         Frame.Active = true;
         Frame.Ratio = devicePixelRatioF();

@@ -108,7 +108,9 @@ public:
         int Pipe[2];
         if (pipe(Pipe) != 0)
             return;
-        Server = Spawn({"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0", Screen, "-nolisten", "tcp"},
+        // -noreset: monitors set up by the test stay when its last client goes.
+        Server = Spawn({"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-noreset", "-screen", "0", Screen, "-nolisten",
+                        "tcp"},
                        {});
         close(Pipe[1]);
         char Number[16] = {};
@@ -219,10 +221,27 @@ public:
         std::this_thread::sleep_for(300ms);
     }
 
-    // Runs openbox on the server; whether it came up.
-    bool StartWindowManager()
+    // Splits the screen into side-by-side monitors of equal width (RandR 1.5
+    // monitors, as a desktop of several monitors has); whether the server
+    // then lists them.
+    bool SideBySideMonitors(int Width, int Height, int Count) const
     {
-        WindowManager = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + Display});
+        const std::string Xrandr = "DISPLAY=" + Display + " xrandr ";
+        CommandOutput(Xrandr + "--delmonitor screen 2>&1");
+        for (int I = 0; I < Count; ++I) {
+            const std::string Geometry = std::to_string(Width) + "/500x" + std::to_string(Height) + "/280+" +
+                                         std::to_string(I * Width) + "+0";
+            CommandOutput(Xrandr + "--setmonitor M" + std::to_string(I) + " " + Geometry + " " +
+                          (I == 0 ? "screen" : "none") + " 2>&1");
+        }
+        return CommandOutput(Xrandr + "--listmonitors").find("Monitors: " + std::to_string(Count)) != std::string::npos;
+    }
+
+    // Runs a window manager (openbox unless told) on the server; whether it
+    // came up.
+    bool StartWindowManager(const std::vector<std::string>& Command = {"openbox", "--sm-disable"})
+    {
+        WindowManager = Spawn(Command, {"DISPLAY=" + Display});
         return Eventually([&] { return !Property("-root", "_NET_SUPPORTING_WM_CHECK").empty(); })
                && WindowManagerTakesWindows();
     }
