@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEnterEvent>
 #include <QEventLoop>
 #include <QScreen>
 #include <QKeyEvent>
@@ -368,6 +369,18 @@ void FormWindow::FollowDevicePixelRatio()
     PaintedRatio = devicePixelRatioF();
     update();
     ShowCursorOf(Captured ? Captured : Hovered);
+}
+
+void FormWindow::enterEvent(QEnterEvent* Event)
+{
+    // On Wayland the pointer coming onto the window may bring its place
+    // with the enter alone, before any move: the control there shows its
+    // edge, cursor and hint at once, as on X11.
+    if (Captured)
+        return;
+    const QPointF Local = Event->scenePosition();
+    PointerAt(QPoint(static_cast<int>(std::floor(Local.x())), static_cast<int>(std::floor(Local.y()))),
+              Event->globalPosition().toPoint());
 }
 
 void FormWindow::leaveEvent(QEvent*)

@@ -5,7 +5,7 @@
 namespace e2e {
 
 SwayDesktop::SwayDesktop(int Width, int Height, int Scale)
-    : OutputScale(Scale), DeviceWidth(Width), DeviceHeight(Height)
+    : OutputScale(Scale)
 {
     char Template[] = "/tmp/vorvik-sway-XXXXXX";
     if (!mkdtemp(Template))
@@ -107,11 +107,15 @@ Shot SwayDesktop::Screenshot(bool WithCursor) const
     return ShotFromPpm(Ppm);
 }
 
-void SwayDesktop::SetScale(int Scale)
+Shot SwayDesktop::ScreenshotOf(const std::string& Output) const
 {
-    Swaymsg("output HEADLESS-1 scale " + std::to_string(Scale));
-    OutputScale = Scale;
-    Pointer = std::make_unique<VirtualPointer>(RuntimeDir, Display, DeviceWidth / Scale, DeviceHeight / Scale);
+    return ShotFromPpm(CommandOutput("XDG_RUNTIME_DIR='" + RuntimeDir + "' WAYLAND_DISPLAY=" + Display + " grim -o " +
+                                     Output + " -t ppm - 2>/dev/null"));
+}
+
+void SwayDesktop::SetLayout(int Width, int Height)
+{
+    Pointer = std::make_unique<VirtualPointer>(RuntimeDir, Display, Width, Height);
 }
 
 std::vector<std::string> SwayDesktop::ClientEnvironment() const

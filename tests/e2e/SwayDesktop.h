@@ -37,7 +37,10 @@ public:
     SwayWindow WaitForWindow(WindowSize Size) const;
     // The whole output in device pixels, with or without the pointer drawn.
     Shot Screenshot(bool WithCursor = false) const;
-    void SetScale(int Scale);
+    // One output, by its name.
+    Shot ScreenshotOf(const std::string& Output) const;
+    // The outputs now cover Width x Height logical pixels.
+    void SetLayout(int Width, int Height);
     int Scale() const { return OutputScale; }
 
     // The environment in which a client reaches this compositor.
@@ -50,7 +53,6 @@ private:
     pid_t Compositor = -1;
     std::string Display, IpcSocket;
     int OutputScale = 1;
-    int DeviceWidth, DeviceHeight;
 };
 
 } // namespace e2e

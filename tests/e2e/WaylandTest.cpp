@@ -1,15 +1,18 @@
 // The program on a real Wayland compositor (sway, headless), with its default
 // tiling layout: every window floats at its own size, the book takes its
-// clicks and its drag, hints keep the control's cursor and come again, and a
-// change of the output's scale is followed.
+// clicks and its drag, hints let the pointer through and come again, and a
+// window moved onto an output of another scale is drawn for that scale.
 
 #include "SwayDesktop.h"
+
+#include <algorithm>
 
 using namespace e2e;
 
 namespace {
 
 constexpr int OutputWidth = 1280, OutputHeight = 900;
+constexpr uint32_t HintGround = 0xEFEFEF;
 
 class OnSway : public testing::Test {
 protected:
@@ -141,9 +144,14 @@ TEST_F(OnSway, AHintLetsThePointerThroughAndComesAgainAfterThePointerLeftTheWind
     // Near the top of the contents button: its hint comes after the pause,
     // below the pointer, over the button's lower part.
     const int X = Book.X + 553, Top = Book.Y + 78, OverHint = Book.Y + 105;
+    // The hint's ground, in the toolkit's tooltip colours, fills most of the
+    // place below the pointer while it is shown.
+    const auto HintShown = [&] {
+        const auto Below = Sway.Screenshot().Area(X - 10, Top + 18, 80, 24);
+        return std::count(Below.begin(), Below.end(), HintGround) > 300;
+    };
     MoveTo(Book.X + 300, Book.Y + 5);
-    const auto Quiet = Sway.Screenshot().Area(X - 10, Top + 18, 80, 24);
-    const auto HintShown = [&] { return Sway.Screenshot().Area(X - 10, Top + 18, 80, 24) != Quiet; };
+    ASSERT_FALSE(HintShown()) << "the place below the button has the hint's colour without a hint";
     const auto RaisedEdge = [&] { return Sway.Screenshot().At(Book.X + 533, Book.Y + 75) == 0xFFFFFF; };
     MoveTo(X, Top);
     ASSERT_TRUE(Eventually(HintShown, 2000ms)) << "no hint";
@@ -168,32 +176,34 @@ TEST_F(OnSway, AHintLetsThePointerThroughAndComesAgainAfterThePointerLeftTheWind
     EXPECT_FALSE(Sway.WaitForWindow(ContentsSize).Name.empty()) << "the click on the hint did not reach the button";
 }
 
-TEST_F(OnSway, AChangeOfTheOutputsScaleRedrawsTheWindowsForTheNewScale)
+TEST_F(OnSway, ABookMovedOntoAnOutputOfAnotherScaleIsDrawnForThatScale)
 {
-    const auto BookAtTwo = [&] {
-        // Over a page, where nothing changes under the pointer, the whole
-        // output (the book's size at 200 %) in device pixels.
-        Sway.Swaymsg("'[title=\"Vorvik\"]' move position 0 0");
+    const auto BookThere = [&] {
+        // The book alone fills the second output; the pointer rests on a page.
+        Sway.Swaymsg("'[title=\"Vorvik\"]' move to output HEADLESS-2");
+        Sway.Swaymsg("'[title=\"Vorvik\"]' move absolute position " + std::to_string(OutputWidth) + " 0");
         MoveTo(100, 150);
-        std::this_thread::sleep_for(500ms);
-        return Sway.Screenshot().Area(0, 0, 2 * BookSize.Width, 2 * BookSize.Height);
+        std::this_thread::sleep_for(600ms);
+        return Sway.ScreenshotOf("HEADLESS-2");
     };
     ASSERT_FALSE(OpenTheBook().Name.empty());
-    Sway.SetScale(2);
-    std::this_thread::sleep_for(500ms);
-    const auto Changed = BookAtTwo();
+    // A second output, at 200 %, right of the first, while the book is up.
+    Sway.Swaymsg("create_output");
+    Sway.Swaymsg("output HEADLESS-2 resolution " + std::to_string(OutputWidth) + "x" + std::to_string(OutputHeight) +
+                 " position " + std::to_string(OutputWidth) + " 0 scale 2");
+    Sway.SetLayout(OutputWidth + OutputWidth / 2, OutputHeight);
+    const Shot Moved = BookThere();
     Stop();
 
-    ASSERT_FALSE(OpenTheBook().Name.empty());
-    const auto Started = BookAtTwo();
-    if (getenv("VORVIK_KEEP_SHOTS")) {
-        auto Save = [](const std::vector<uint32_t>& P, const char* Name) {
-            FILE* F = fopen(Name, "wb"); fprintf(F, "P6 1280 900 255\n");
-            for (uint32_t V : P) { fputc(V >> 16, F); fputc((V >> 8) & 255, F); fputc(V & 255, F); }
-            fclose(F);
-        };
-        Save(Changed, "/tmp/wt24-sway/changed.ppm");
-        Save(Started, "/tmp/wt24-sway/started.ppm");
-    }
-    EXPECT_TRUE(Changed == Started) << "after the change the book is not drawn as one started at 200 %";
+    // Started there: as a book started at 200 % is drawn.
+    Sway.Swaymsg("focus output HEADLESS-2");
+    Start();
+    const SwayWindow Contents = Sway.WaitForWindow(ContentsSize);
+    ASSERT_FALSE(Contents.Name.empty());
+    MoveTo(Contents.X + 60, Contents.Y + 33 + 6);
+    Sway.Pointer->DoubleClick();
+    ASSERT_FALSE(Sway.WaitForWindow(BookSize).Name.empty());
+    const Shot Started = BookThere();
+    ASSERT_EQ(Started.Width, 2 * BookSize.Width) << Sway.Swaymsg("-t get_outputs");
+    EXPECT_TRUE(Moved.Pixels == Started.Pixels) << "the moved book is not drawn for 200 %";
 }
