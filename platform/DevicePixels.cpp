@@ -19,13 +19,11 @@ bool Holds(const QRectF& Area, QPointF Point)
     return Point.x() >= Area.left() && Point.x() < Area.right() && Point.y() >= Area.top() && Point.y() < Area.bottom();
 }
 
-const QScreen* Holding(QPointF Point, bool Device, const QScreen* Fallback)
+const QScreen* HoldingLogical(QPointF Point, const QScreen* Fallback)
 {
-    for (const QScreen* Screen : QGuiApplication::screens()) {
-        const QRectF Area = Device ? DeviceArea(Screen) : QRectF(QPointF(Screen->geometry().topLeft()), QSizeF(Screen->geometry().size()));
-        if (Holds(Area, Point))
+    for (const QScreen* Screen : QGuiApplication::screens())
+        if (Holds(QRectF(QPointF(Screen->geometry().topLeft()), QSizeF(Screen->geometry().size())), Point))
             return Screen;
-    }
     return Fallback ? Fallback : QGuiApplication::primaryScreen();
 }
 
@@ -41,16 +39,9 @@ const QScreen* ScreenAt(QPointF Device, const QScreen* Fallback)
 
 QPointF FromLogical(QPointF Logical, const QScreen* Fallback)
 {
-    const QScreen* Screen = Holding(Logical, false, Fallback);
+    const QScreen* Screen = HoldingLogical(Logical, Fallback);
     const QPointF Origin = Screen->geometry().topLeft();
     return Origin + (Logical - Origin) * Screen->devicePixelRatio();
-}
-
-QPointF ToLogical(QPointF Device, const QScreen* Fallback)
-{
-    const QScreen* Screen = Holding(Device, true, Fallback);
-    const QPointF Origin = Screen->geometry().topLeft();
-    return Origin + (Device - Origin) / Screen->devicePixelRatio();
 }
 
 QRect Desktop()

@@ -19,9 +19,6 @@ namespace DevicePixels {
 // A logical desktop position in device pixels, by the monitor that holds it
 // (Fallback where none does, as Qt itself does).
 QPointF FromLogical(QPointF Logical, const QScreen* Fallback);
-// A device-pixel desktop position in logical pixels, by the monitor that
-// holds it (Fallback where none does).
-QPointF ToLogical(QPointF Device, const QScreen* Fallback);
 // The monitor that holds a device-pixel desktop position (Fallback where
 // none does).
 const QScreen* ScreenAt(QPointF Device, const QScreen* Fallback);
