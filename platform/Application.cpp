@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "Canvas.h"
 #include "CursorTable.h"
+#include "DevicePixels.h"
 #include "ErrorBox.h"
 #include "FormWindow.h"
 #include "Hints.h"
@@ -93,14 +94,16 @@ QCursor CursorFor(TCursor Index, qreal DevicePixelRatio)
     return QCursor(Qt::ArrowCursor);
 }
 
+// In window pixels at the primary monitor's scale: Qt's own logical desktop
+// leaves gaps between monitors of a scale above 100 % (see DevicePixels.h).
 int TScreen::DesktopWidth() const
 {
-    return QGuiApplication::primaryScreen()->virtualGeometry().width();
+    return qFloor(DevicePixels::Desktop().width() / QGuiApplication::primaryScreen()->devicePixelRatio());
 }
 
 int TScreen::DesktopHeight() const
 {
-    return QGuiApplication::primaryScreen()->virtualGeometry().height();
+    return qFloor(DevicePixels::Desktop().height() / QGuiApplication::primaryScreen()->devicePixelRatio());
 }
 
 // The pictures live in this static library; nothing else would pull them in.

@@ -74,9 +74,11 @@ void TForm::ApplyWindowFlags()
 
 void TForm::SetClientSize(int Width, int Height)
 {
-    Native->resize(Width, Height);
-    if (Native->BorderStyle == bsDialog)
-        Native->setFixedSize(Width, Height);
+    // No form is ever resized by the user. Asking the window system for the
+    // one size (minimum = maximum) is also what makes tiling window managers
+    // (i3, sway) float the window at that size instead of stretching it over
+    // the screen, where the controls would no longer lie over their pictures.
+    Native->setFixedSize(Width, Height);
 }
 
 void TForm::SetColor(TColor Color)
@@ -88,10 +90,10 @@ void TForm::SetColor(TColor Color)
     Native->update();
 }
 
-int TForm::Left() const { return Native->Position.x(); }
-int TForm::Top() const { return Native->Position.y(); }
-void TForm::SetLeft(int NewLeft) { Native->MoveTo(QPoint(NewLeft, Native->Position.y())); }
-void TForm::SetTop(int NewTop) { Native->MoveTo(QPoint(Native->Position.x(), NewTop)); }
+int TForm::Left() const { return Native->Origin().x(); }
+int TForm::Top() const { return Native->Origin().y(); }
+void TForm::SetLeft(int NewLeft) { Native->SetOrigin(QPoint(NewLeft, Native->Origin().y())); }
+void TForm::SetTop(int NewTop) { Native->SetOrigin(QPoint(Native->Origin().x(), NewTop)); }
 int TForm::ClientWidth() const { return Native->width(); }
 int TForm::ClientHeight() const { return Native->height(); }
 bool TForm::Visible() const { return Native->isVisible(); }
@@ -117,7 +119,7 @@ void TForm::Show()
             const QSize Outer = Native->frameGeometry().size();
             const int X = (Screen->DesktopWidth() - Outer.width()) / 2;
             const int Y = (Screen->DesktopHeight() - Outer.height()) / 2;
-            Native->MoveTo(QPoint(X < 0 ? 0 : X, Y < 0 ? 0 : Y));
+            Native->PlaceOnDesktop(QPoint(X < 0 ? 0 : X, Y < 0 ? 0 : Y));
         }
     }
     if (OwnerForm) {

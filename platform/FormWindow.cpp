@@ -3,18 +3,21 @@
 #include "Application.h"
 #include "Canvas.h"
 #include "CursorTable.h"
+#include "DevicePixels.h"
 #include "ErrorBox.h"
 #include "Hints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEnterEvent>
 #include <QEventLoop>
-#include <QApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QWindow>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -56,6 +59,18 @@ void FireClick(TControl* Control)
 
 FormWindow::FormWindow(TForm& OwnerForm) : Owner(OwnerForm)
 {
+    // A monitor's scale may change while the program runs; where the
+    // platform tells of it only through the monitor, each window checks its
+    // own ratio once the change has reached it.
+    const auto Watch = [this](QScreen* Screen) {
+        const auto Check = [this] { QMetaObject::invokeMethod(this, [this] { FollowDevicePixelRatio(); }, Qt::QueuedConnection); };
+        connect(Screen, &QScreen::geometryChanged, this, Check);
+        connect(Screen, &QScreen::logicalDotsPerInchChanged, this, Check);
+        connect(Screen, &QScreen::physicalDotsPerInchChanged, this, Check);
+    };
+    for (QScreen* Screen : QGuiApplication::screens())
+        Watch(Screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, Watch);
     setMouseTracking(true);
     // The form itself never takes the focus from its windowed control; with
     // none, keys reach the window all the same.
@@ -63,25 +78,76 @@ FormWindow::FormWindow(TForm& OwnerForm) : Owner(OwnerForm)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void FormWindow::MoveTo(QPoint NewPosition)
+QPoint FormWindow::Origin() const
 {
-    if (NewPosition == Position && pos() == NewPosition)
-        return;
-    Position = NewPosition;
-    MovePending = true;
-    move(NewPosition);
+    if (Frame.Active)
+        return Frame.Base + Frame.Steps;
+    const qreal Ratio = devicePixelRatioF();
+    return QPoint(static_cast<int>(std::floor(DeviceOrigin.x() / Ratio + 1e-6)),
+                  static_cast<int>(std::floor(DeviceOrigin.y() / Ratio + 1e-6)));
 }
 
-void FormWindow::moveEvent(QMoveEvent* Event)
+namespace {
+
+// The device pixel ratio of the monitor that holds the window's centre when
+// its top-left corner is at Origin (device pixels) and it is drawn at Ratio.
+qreal RatioAt(QPointF Origin, QSize Logical, qreal Ratio)
 {
-    // Reports of positions we asked for earlier arrive late on some window
-    // systems; only a move we did not ask for replaces the recorded position.
-    if (MovePending) {
-        if (Event->pos() == Position)
-            MovePending = false;
+    const QPointF Centre = Origin + QPointF(Logical.width(), Logical.height()) * Ratio / 2;
+    const QScreen* Holder = DevicePixels::ScreenAt(Centre, nullptr);
+    return Holder ? Holder->devicePixelRatio() : Ratio;
+}
+
+} // namespace
+
+void FormWindow::SetOrigin(QPoint NewOrigin)
+{
+    const QPoint Step = NewOrigin - Origin();
+    if (Step.isNull())
+        return;
+    if (!Frame.Active) {
+        DeviceOrigin += QPointF(Step) * devicePixelRatioF();
+        MoveToDeviceOrigin();
         return;
     }
-    Position = Event->pos();
+    Frame.Steps += Step;
+    const QPointF Offset = Frame.Local - QPointF(Frame.Steps);
+    qreal Ratio = Frame.Ratio;
+    const qreal There = RatioAt(Frame.Pointer - Offset * Ratio, size(), Ratio);
+    if (There != Ratio && RatioAt(Frame.Pointer - Offset * There, size(), There) == There)
+        Ratio = There;
+    DeviceOrigin = Frame.Pointer - Offset * Ratio;
+    MoveToDeviceOrigin();
+}
+
+void FormWindow::PlaceOnDesktop(QPoint Logical)
+{
+    const QScreen* Primary = QGuiApplication::primaryScreen();
+    DeviceOrigin = QPointF(DevicePixels::Desktop().topLeft()) + QPointF(Logical) * Primary->devicePixelRatio();
+    MoveToDeviceOrigin();
+}
+
+void FormWindow::MoveToDeviceOrigin()
+{
+    // Asked for in the logical pixels of the monitor that will hold the
+    // window's centre, Qt gives the window that monitor and its scale, and
+    // places its corner where it is asked for.
+    const qreal Ratio = RatioAt(DeviceOrigin, size(), devicePixelRatioF());
+    const QPointF Centre = DeviceOrigin + QPointF(width(), height()) * Ratio / 2;
+    const QScreen* Holder = DevicePixels::ScreenAt(Centre, screen());
+    const QPointF Origin = Holder->geometry().topLeft();
+    const QPointF Logical = Origin + (DeviceOrigin - Origin) / Holder->devicePixelRatio();
+    move(qRound(Logical.x()), qRound(Logical.y()));
+}
+
+void FormWindow::moveEvent(QMoveEvent*)
+{
+    if (Frame.Active)
+        return;
+    // The system's report of where the window is; a report of a move asked
+    // for earlier may come late, but a drag takes its steps from the mouse
+    // events, which carry where the window was for them.
+    DeviceOrigin = DevicePixels::FromLogical(QPointF(pos()), screen());
 }
 
 void FormWindow::resizeEvent(QResizeEvent*)
@@ -90,11 +156,28 @@ void FormWindow::resizeEvent(QResizeEvent*)
         Control->AlignTo(width(), height());
 }
 
-QPoint FormWindow::ClientPoint(const QMouseEvent* Event) const
+QPoint FormWindow::ClientPoint(const QMouseEvent* Event)
 {
-    if (BorderStyle == bsNone)
-        return Event->globalPosition().toPoint() - Position;
-    return Event->position().toPoint();
+    // The event's own position in the window, floored to the window pixel
+    // that holds it (rounding would give the pixel right or below of it half
+    // the time at 200 %). The window's position goes into nothing but the
+    // drag: on a desktop of monitors of their own logical origins it is not
+    // in the plane of the pointer's global position.
+    // The window's own position of the event, unrounded: Qt's widget layer
+    // rounds the widget position to whole window pixels, which at 200 %
+    // puts half of each window pixel's device pixels into the next one.
+    const QPointF Local = Event->scenePosition();
+    if (BorderStyle == bsNone) {
+        Frame.Active = true;
+        Frame.Ratio = devicePixelRatioF();
+        Frame.Pointer = DevicePixels::FromLogical(Event->globalPosition(), screen());
+        Frame.Local = Local;
+        Frame.Steps = QPoint();
+        DeviceOrigin = Frame.Pointer - Local * Frame.Ratio;
+        Frame.Base = QPoint(static_cast<int>(std::floor(DeviceOrigin.x() / Frame.Ratio + 1e-6)),
+                            static_cast<int>(std::floor(DeviceOrigin.y() / Frame.Ratio + 1e-6)));
+    }
+    return QPoint(static_cast<int>(std::floor(Local.x())), static_cast<int>(std::floor(Local.y())));
 }
 
 TControl* FormWindow::ControlAt(QPoint P, bool EnabledOnly) const
@@ -112,6 +195,13 @@ TControl* FormWindow::ControlAt(QPoint P, bool EnabledOnly) const
 
 void FormWindow::paintEvent(QPaintEvent* Event)
 {
+    if (PaintedRatio != 0 && devicePixelRatioF() != PaintedRatio && !Event->region().contains(rect())) {
+        // Some window systems (Wayland in Qt 6.4) say nothing when the
+        // output's scale changes and repaint only what has changed since:
+        // the rest would stay drawn from the old scale's pictures.
+        FollowDevicePixelRatio();
+    }
+    PaintedRatio = devicePixelRatioF();
     QPainter Painter(this);
     Painter.setClipRegion(Event->region());
     Painter.fillRect(rect(), ToQColor(Color));
@@ -223,10 +313,23 @@ void FormWindow::ShowCursorOf(TControl* Control)
     const QCursor Shape = CursorFor(Control ? Control->Cursor : crDefault, devicePixelRatioF());
     if (cursor().shape() != Shape.shape() || Shape.shape() == Qt::BitmapCursor)
         setCursor(Shape);
+    Hints::ShowCursor(Shape);
 }
 
 bool FormWindow::event(QEvent* Event)
 {
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const bool Handled = QWidget::event(Event);
+        Frame.Active = false;
+        return Handled;
+    }
+    default:
+        break;
+    }
     if (Event->type() == QEvent::WindowBlocked) {
         // A disabled window takes no mouse input and shows the arrow.
         Hints::Cancel();
@@ -238,15 +341,53 @@ bool FormWindow::event(QEvent* Event)
         // the next move.
         const QPoint Global = QCursor::pos();
         QWidget* Under = QApplication::widgetAt(Global);
-        if (Under == this || isAncestorOf(Under))
-            PointerAt(BorderStyle == bsNone ? Global - Position : mapFromGlobal(Global), Global);
+        if (Under == this || isAncestorOf(Under)) {
+            const QPointF Local = mapFromGlobal(QPointF(Global));
+            PointerAt(QPoint(static_cast<int>(std::floor(Local.x())), static_cast<int>(std::floor(Local.y()))), Global);
+        }
+    } else if (Event->type() == QEvent::ScreenChangeInternal) {
+        FollowDevicePixelRatio();
     }
     return QWidget::event(Event);
 }
 
+void FormWindow::changeEvent(QEvent* Event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (Event->type() == QEvent::DevicePixelRatioChange)
+        FollowDevicePixelRatio();
+#endif
+    QWidget::changeEvent(Event);
+}
+
+void FormWindow::FollowDevicePixelRatio()
+{
+    // Every picture and the cursor are drawn for a scale: at a new one the
+    // window is drawn anew with the set for it.
+    if (PaintedRatio == 0 || devicePixelRatioF() == PaintedRatio)
+        return;
+    PaintedRatio = devicePixelRatioF();
+    update();
+    ShowCursorOf(Captured ? Captured : Hovered);
+}
+
+void FormWindow::enterEvent(QEnterEvent* Event)
+{
+    // On Wayland the pointer coming onto the window may bring its place
+    // with the enter alone, before any move: the control there shows its
+    // edge, cursor and hint at once, as on X11.
+    if (Captured)
+        return;
+    const QPointF Local = Event->scenePosition();
+    PointerAt(QPoint(static_cast<int>(std::floor(Local.x())), static_cast<int>(std::floor(Local.y()))),
+              Event->globalPosition().toPoint());
+}
+
 void FormWindow::leaveEvent(QEvent*)
 {
-    Hints::Cancel();
+    // Coming back onto the same control is coming onto it anew: its hint
+    // shows again.
+    Hints::PointerOver(nullptr, QCursor::pos());
     Hover(nullptr);
 }
 

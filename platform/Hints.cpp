@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QToolTip>
 
 #include <algorithm>
@@ -33,6 +34,7 @@ struct HintState {
     const TControl* Over = nullptr;
     QPoint Pointer;
     QLabel* Window = nullptr;
+    QCursor Shape;
     QTimer Pause;
     QTimer Hide;
 
@@ -85,8 +87,22 @@ struct HintState {
         if (!Where)
             Where = QGuiApplication::primaryScreen();
         Label.setGeometry(Placement(Label.size(), Pointer, Where->availableGeometry()));
+        Label.setCursor(Shape);
         Label.show();
+        LetThePointerThrough(Label);
         Hide.start();
+    }
+
+    // X11 lets the pointer through a window transparent for input. Qt's
+    // Wayland layer gives the surface no input region of its own for it;
+    // one that lies wholly outside the surface is clipped to nothing by
+    // the compositor, so the pointer stays on the control beneath.
+    static void LetThePointerThrough(QLabel& Label)
+    {
+        if (!QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+            return;
+        if (QWindow* Handle = Label.windowHandle())
+            Handle->setMask(QRegion(-2, -2, 1, 1));
     }
 
     void HideWindow()
@@ -133,6 +149,14 @@ void Cancel()
     S.Pause.stop();
     S.Hide.stop();
     S.HideWindow();
+}
+
+void ShowCursor(const QCursor& Shape)
+{
+    HintState& S = State();
+    S.Shape = Shape;
+    if (S.Window)
+        S.Window->setCursor(Shape);
 }
 
 bool Showing() { return State().Visible(); }

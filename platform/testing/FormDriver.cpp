@@ -47,7 +47,7 @@ void SendMouse(TForm& Form, QEvent::Type Type, int X, int Y, Qt::MouseButton But
 {
     FormWindow& Window = Form.Window();
     const QPointF Local(X, Y);
-    const QPointF Global = Window.BorderStyle == bsNone ? QPointF(Window.Position) + Local : Window.mapToGlobal(Local);
+    const QPointF Global = Window.mapToGlobal(Local);
     QMouseEvent Event(Type, Local, Local, Global, Button, Held, Qt::NoModifier);
     SendAsFromTheSystem(&Window, Event);
 }
@@ -186,7 +186,7 @@ bool ListHasFocus(TForm& Form)
 void PointerTo(TForm& Form, int X, int Y)
 {
     FormWindow& Window = Form.Window();
-    QCursor::setPos(Window.BorderStyle == bsNone ? Window.Position + QPoint(X, Y) : Window.mapToGlobal(QPoint(X, Y)));
+    QCursor::setPos(Window.mapToGlobal(QPoint(X, Y)));
     ProcessEvents();
 }
 

@@ -253,3 +253,21 @@ TEST_F(WindowSystem, TheBlockedBookShowsTheArrowAndAfterwardsTheCursorOfWhatIsUn
             << R.X << "," << R.Y << ": without a move of the pointer";
     }
 }
+
+TEST_F(WindowSystem, AHintComesAgainWhenThePointerLeavesTheWindowAndComesBackOntoTheSameButton)
+{
+    const Geometry G = OpenTheBook();
+    ASSERT_FALSE(Book.empty());
+    X.MoveMouse(G.X + 553, G.Y + 60);
+    X.MoveMouse(G.X + 553, G.Y + 78);
+    ASSERT_TRUE(Eventually([&] { return !ShownHint().empty(); })) << "no hint";
+    // Over the hint, still over the button: the button's hand.
+    X.MoveMouse(G.X + 553, G.Y + 105);
+    EXPECT_TRUE(Eventually([&] { return IsHand(X.CursorShown()); }, 1000ms)) << "the pointer on the hint is no hand";
+    // Straight out of the window to the right, and back onto the same button.
+    X.MoveMouse(G.X + 700, G.Y + 78);
+    EXPECT_TRUE(Eventually([&] { return ShownHint().empty(); })) << "the hint stayed after the pointer left";
+    X.MoveMouse(G.X + 553, G.Y + 78);
+    EXPECT_TRUE(Eventually([&] { return !ShownHint().empty(); }, 2000ms)) << "coming back showed no hint";
+    EXPECT_EQ(X.Screenshot().At(G.X + 533, G.Y + 75), RaisedEdge) << "no raised edge after coming back";
+}

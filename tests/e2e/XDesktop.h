@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +84,23 @@ struct Shot {
     }
 };
 
+// A binary PPM (P6, 8 bits a channel) as a screenshot.
+inline Shot ShotFromPpm(const std::string& Ppm)
+{
+    Shot S;
+    std::istringstream In(Ppm);
+    std::string Magic;
+    int Max = 0;
+    In >> Magic >> S.Width >> S.Height >> Max;
+    In.get();
+    if (!In)
+        return Shot{};
+    const size_t Start = size_t(In.tellg());
+    for (size_t I = Start; I + 2 < Ppm.size(); I += 3)
+        S.Pixels.push_back(uint32_t(uint8_t(Ppm[I])) << 16 | uint32_t(uint8_t(Ppm[I + 1])) << 8 | uint8_t(Ppm[I + 2]));
+    return S;
+}
+
 class Desktop {
 public:
     explicit Desktop(const std::string& Screen = "1024x768x24")
@@ -90,7 +108,9 @@ public:
         int Pipe[2];
         if (pipe(Pipe) != 0)
             return;
-        Server = Spawn({"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0", Screen, "-nolisten", "tcp"},
+        // -noreset: monitors set up by the test stay when its last client goes.
+        Server = Spawn({"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-noreset", "-screen", "0", Screen, "-nolisten",
+                        "tcp"},
                        {});
         close(Pipe[1]);
         char Number[16] = {};
@@ -191,17 +211,7 @@ public:
 
     Shot Screenshot() const
     {
-        const std::string Ppm = CommandOutput("DISPLAY=" + Display + " import -window root -depth 8 ppm:- 2>/dev/null");
-        Shot S;
-        std::istringstream In(Ppm);
-        std::string Magic;
-        int Max = 0;
-        In >> Magic >> S.Width >> S.Height >> Max;
-        In.get();
-        const size_t Start = size_t(In.tellg());
-        for (size_t I = Start; I + 2 < Ppm.size(); I += 3)
-            S.Pixels.push_back(uint32_t(uint8_t(Ppm[I])) << 16 | uint32_t(uint8_t(Ppm[I + 1])) << 8 | uint8_t(Ppm[I + 2]));
-        return S;
+        return ShotFromPpm(CommandOutput("DISPLAY=" + Display + " import -window root -depth 8 ppm:- 2>/dev/null"));
     }
 
     void Click(int X, int Y, int Repeat = 1) const
@@ -211,10 +221,27 @@ public:
         std::this_thread::sleep_for(300ms);
     }
 
-    // Runs openbox on the server; whether it came up.
-    bool StartWindowManager()
+    // Splits the screen into side-by-side monitors of equal width (RandR 1.5
+    // monitors, as a desktop of several monitors has); whether the server
+    // then lists them.
+    bool SideBySideMonitors(int Width, int Height, int Count) const
     {
-        WindowManager = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + Display});
+        const std::string Xrandr = "DISPLAY=" + Display + " xrandr ";
+        CommandOutput(Xrandr + "--delmonitor screen 2>&1");
+        for (int I = 0; I < Count; ++I) {
+            const std::string Geometry = std::to_string(Width) + "/500x" + std::to_string(Height) + "/280+" +
+                                         std::to_string(I * Width) + "+0";
+            CommandOutput(Xrandr + "--setmonitor M" + std::to_string(I) + " " + Geometry + " " +
+                          (I == 0 ? "screen" : "none") + " 2>&1");
+        }
+        return CommandOutput(Xrandr + "--listmonitors").find("Monitors: " + std::to_string(Count)) != std::string::npos;
+    }
+
+    // Runs a window manager (openbox unless told) on the server; whether it
+    // came up.
+    bool StartWindowManager(const std::vector<std::string>& Command = {"openbox", "--sm-disable"})
+    {
+        WindowManager = Spawn(Command, {"DISPLAY=" + Display});
         return Eventually([&] { return !Property("-root", "_NET_SUPPORTING_WM_CHECK").empty(); })
                && WindowManagerTakesWindows();
     }
@@ -235,19 +262,28 @@ public:
 };
 
 
+// A temporary program folder: the built executable beside the sample
+// catalogue and its topic files.
+inline fs::path LayOutProgramFolder(const std::string& Tag)
+{
+    const fs::path Folder = fs::temp_directory_path() / ("vorvik-" + Tag + "-" + std::to_string(getpid()));
+    fs::remove_all(Folder);
+    fs::create_directories(Folder / "Files");
+    fs::copy_file(VORVIK_EXECUTABLE, Folder / "vorvik");
+    fs::permissions(Folder / "vorvik", fs::perms::owner_all, fs::perm_options::add);
+    fs::copy_file(fs::path(VORVIK_SAMPLE) / "Appendix.lst", Folder / "Appendix.lst");
+    for (const auto& Entry : fs::directory_iterator(fs::path(VORVIK_SAMPLE) / "Files"))
+        fs::copy_file(Entry.path(), Folder / "Files" / Entry.path().filename());
+    return Folder;
+}
+
 class ProgramOnXServer : public testing::Test {
 protected:
     explicit ProgramOnXServer(const std::string& Screen = "1024x768x24") : X(Screen) {}
 
     void SetUp() override
     {
-        Folder = fs::temp_directory_path() / ("vorvik-e2e-" + std::to_string(getpid()));
-        fs::create_directories(Folder / "Files");
-        fs::copy_file(VORVIK_EXECUTABLE, Folder / "vorvik");
-        fs::permissions(Folder / "vorvik", fs::perms::owner_all, fs::perm_options::add);
-        fs::copy_file(fs::path(VORVIK_SAMPLE) / "Appendix.lst", Folder / "Appendix.lst");
-        for (const auto& Entry : fs::directory_iterator(fs::path(VORVIK_SAMPLE) / "Files"))
-            fs::copy_file(Entry.path(), Folder / "Files" / Entry.path().filename());
+        Folder = LayOutProgramFolder("e2e");
         ASSERT_FALSE(X.Display.empty()) << "Xvfb did not start";
     }
     void TearDown() override
