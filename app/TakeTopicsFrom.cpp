@@ -3,8 +3,8 @@
 // folder is only read. Exit code 0 when every topic is here, 1 when some
 // could not come, 2 when nothing was looked at.
 
-#include "SystemServices.h"
-#include "TopicUpgrade.h"
+#include "extras/TopicUpgrade.h"
+#include "system/SystemServices.h"
 
 #include <cstdio>
 #include <string>

@@ -1,9 +1,10 @@
 // Start-up: the application object, the three windows, the message loop.
 
-#include "Application.h"
-#include "ContentsForm.h"
-#include "HelpForm.h"
-#include "MainForm.h"
+#include "extras/HelpForm.h"
+#include "forms/Application.h"
+#include "screenreader/Accessibility.h"
+#include "view/ContentsForm.h"
+#include "view/MainForm.h"
 
 int main(int Argc, char** Argv)
 {
@@ -13,6 +14,7 @@ int main(int Argc, char** Argv)
     char* QtArgv[] = {Argv[0], nullptr};
     (void)Argc;
     TApplication App(QtArgc, QtArgv);
+    InstallAccessibility();
     Application->Initialize();
     Application->HelpFile = "vorvik.hlp";
     Application->SetTitle("*** Vorvik ***");

@@ -2,17 +2,17 @@
 
 #include "../tests/support/ProgramWindows.h"
 
-#include "Application.h"
-#include "Catalogue.h"
-#include "ContentsForm.h"
-#include "HelpForm.h"
-#include "MainForm.h"
-#include "PageCommands.h"
-#include "ReadingState.h"
-#include "TextOps.h"
-#include "TopicFile.h"
-#include "TwoPageView.h"
-#include "testing/FormDriver.h"
+#include "data/Catalogue.h"
+#include "data/TextOps.h"
+#include "data/TopicFile.h"
+#include "extras/HelpForm.h"
+#include "forms/Application.h"
+#include "testdrivers/FormDriver.h"
+#include "view/ContentsForm.h"
+#include "view/MainForm.h"
+#include "view/PageCommands.h"
+#include "view/ReadingState.h"
+#include "view/TwoPageView.h"
 
 void OpenBook(const std::string& Folder)
 {

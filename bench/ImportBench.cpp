@@ -4,10 +4,10 @@
 // the difference is what the import's durability costs.
 
 #include "BenchFolder.h"
-#include "Form.h"
-#include "OpenDialog.h"
-#include "TopicImport.h"
-#include "testing/FileDialogDriver.h"
+#include "extras/TopicImport.h"
+#include "forms/Form.h"
+#include "forms/OpenDialog.h"
+#include "testdrivers/FileDialogDriver.h"
 
 #include <benchmark/benchmark.h>
 

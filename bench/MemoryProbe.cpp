@@ -3,9 +3,9 @@
 #include "BenchFolder.h"
 #include "BookWindows.h"
 #include "ChildProcess.h"
-#include "MainForm.h"
-#include "ReadingState.h"
-#include "testing/FormDriver.h"
+#include "testdrivers/FormDriver.h"
+#include "view/MainForm.h"
+#include "view/ReadingState.h"
 
 #include <cstdio>
 #include <fcntl.h>

@@ -2,8 +2,8 @@
 // book, the seven buttons, the contents header) from the compiled-in
 // resources, as a window at that scale does once, at its first paint.
 
-#include "Pictures.h"
-#include "testing/FormDriver.h"
+#include "forms/internal/Pictures.h"
+#include "testdrivers/FormDriver.h"
 
 #include <benchmark/benchmark.h>
 

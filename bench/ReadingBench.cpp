@@ -5,14 +5,14 @@
 
 #include "BenchFolder.h"
 #include "BookWindows.h"
-#include "Catalogue.h"
-#include "ContentsForm.h"
-#include "MainForm.h"
-#include "ReadingState.h"
-#include "TopicFile.h"
-#include "TwoPageView.h"
-#include "testing/AccessibilityDriver.h"
-#include "testing/FormDriver.h"
+#include "data/Catalogue.h"
+#include "data/TopicFile.h"
+#include "testdrivers/AccessibilityDriver.h"
+#include "testdrivers/FormDriver.h"
+#include "view/ContentsForm.h"
+#include "view/MainForm.h"
+#include "view/ReadingState.h"
+#include "view/TwoPageView.h"
 
 #include <benchmark/benchmark.h>
 

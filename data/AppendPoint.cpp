@@ -1,4 +1,4 @@
-#include "AppendPoint.h"
+#include "data/AppendPoint.h"
 
 #include <algorithm>
 

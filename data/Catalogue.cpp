@@ -1,7 +1,7 @@
-#include "Catalogue.h"
+#include "data/Catalogue.h"
 
-#include "CatalogueAppend.h"
-#include "LineFile.h"
+#include "data/CatalogueAppend.h"
+#include "data/LineFile.h"
 
 void ReadCatalogue(const std::string& CataloguePath, TStrings& Titles, TTopicFileTable& TopicFiles)
 {

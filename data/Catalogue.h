@@ -2,7 +2,7 @@
 // The catalogue file: pairs of lines, a topic's title and the name of its
 // topic file. Entry k is row k of the title list and slot k of the table.
 
-#include "Strings.h"
+#include "system/Strings.h"
 
 #include <array>
 #include <string>

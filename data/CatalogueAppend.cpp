@@ -1,6 +1,6 @@
-#include "CatalogueAppend.h"
+#include "data/CatalogueAppend.h"
 
-#include "AppendPoint.h"
+#include "data/AppendPoint.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // caller learns first whether the entry can be written, and a write that fails
 // half way is undone: the catalogue then holds exactly the bytes it held.
 
-#include "LockedFile.h"
+#include "system/LockedFile.h"
 
 #include <string>
 

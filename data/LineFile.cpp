@@ -1,8 +1,8 @@
-#include "LineFile.h"
+#include "data/LineFile.h"
 
-#include "AppendPoint.h"
-#include "LineScan.h"
-#include "LockedFile.h"
+#include "data/AppendPoint.h"
+#include "data/LineScan.h"
+#include "system/LockedFile.h"
 
 #include <algorithm>
 #include <cerrno>

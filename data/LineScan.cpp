@@ -1,4 +1,4 @@
-#include "LineScan.h"
+#include "data/LineScan.h"
 
 #include <cstdint>
 

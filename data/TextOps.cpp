@@ -1,6 +1,6 @@
-#include "TextOps.h"
+#include "data/TextOps.h"
 
-#include "Errors.h"
+#include "system/Errors.h"
 
 #include <algorithm>
 #include <array>

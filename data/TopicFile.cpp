@@ -1,6 +1,6 @@
-#include "TopicFile.h"
+#include "data/TopicFile.h"
 
-#include "TextOps.h"
+#include "data/TextOps.h"
 
 #include <string_view>
 

@@ -4,7 +4,7 @@
 // A missing or unreadable file reads as an empty one. A page number or
 // header value that is not a number raises EConvertError at that line.
 
-#include "LineFile.h"
+#include "data/LineFile.h"
 
 #include <cstdint>
 #include <optional>

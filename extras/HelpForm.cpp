@@ -1,7 +1,7 @@
-#include "HelpForm.h"
+#include "extras/HelpForm.h"
 
-#include "HomePage.h"
-#include "TextOps.h"
+#include "data/TextOps.h"
+#include "extras/HomePage.h"
 
 TForm3* Form3 = nullptr;
 

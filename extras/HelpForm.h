@@ -1,8 +1,8 @@
 #pragma once
 // The help window: what the main window's buttons do, and the home page.
 
-#include "Controls.h"
-#include "Form.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
 
 class TForm3 : public TForm {
 public:

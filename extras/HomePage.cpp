@@ -1,6 +1,6 @@
-#include "HomePage.h"
+#include "extras/HomePage.h"
 
-#include "WebBrowser.h"
+#include "forms/WebBrowser.h"
 
 const std::string& HomePageAddress()
 {

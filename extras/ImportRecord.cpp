@@ -1,6 +1,6 @@
-#include "ImportRecord.h"
+#include "extras/ImportRecord.h"
 
-#include "SystemServices.h"
+#include "system/SystemServices.h"
 
 #include <charconv>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // between leaves it behind, and the next import or start finishes or undoes
 // the work from it. A collection without one is read as it always was.
 
-#include "CatalogueAppend.h"
+#include "data/CatalogueAppend.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
-#include "TopicImport.h"
+#include "extras/TopicImport.h"
 
-#include "CatalogueAppend.h"
-#include "ImportRecord.h"
-#include "SystemServices.h"
-#include "TextOps.h"
-#include "TopicFile.h"
+#include "data/CatalogueAppend.h"
+#include "data/TextOps.h"
+#include "data/TopicFile.h"
+#include "extras/ImportRecord.h"
+#include "system/SystemServices.h"
 
 #include <cstdint>
 

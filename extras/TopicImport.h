@@ -1,7 +1,7 @@
 #pragma once
 // Brings downloaded topic files into the collection.
 
-#include "OpenDialog.h"
+#include "forms/OpenDialog.h"
 
 #include <string>
 #include <vector>

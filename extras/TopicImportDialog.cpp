@@ -1,8 +1,8 @@
 // The import as the user starts it: the dialog, then one box for what stayed.
 
-#include "TopicImport.h"
+#include "extras/TopicImport.h"
 
-#include "ErrorBox.h"
+#include "forms/ErrorBox.h"
 
 void ImportTopics(TOpenDialog& Dialog, const std::string& ProgramDir)
 {

@@ -1,7 +1,7 @@
-#include "TopicUpgrade.h"
+#include "extras/TopicUpgrade.h"
 
-#include "LineFile.h"
-#include "SystemServices.h"
+#include "data/LineFile.h"
+#include "system/SystemServices.h"
 
 #include <cstring>
 #include <filesystem>

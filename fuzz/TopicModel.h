@@ -4,9 +4,9 @@
 // UpperText(CutText(...)) = K: what the readers must agree with, for the fuzz
 // target and the differential tests alike.
 
+#include "data/TextOps.h"
+#include "data/TopicFile.h"
 #include "FuzzSupport.h"
-#include "TextOps.h"
-#include "TopicFile.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // it is read back after the old ones. Input: title length, name length (one
 // byte each, modulo 16), the title, the name, then the catalogue.
 
-#include "Catalogue.h"
+#include "data/Catalogue.h"
 
 #include "FuzzSupport.h"
 

@@ -2,7 +2,7 @@
 // model of the line rules. The first input byte chooses how lines are read
 // and whether the bytes are moved to straddle the reader's buffer boundary.
 
-#include "LineFile.h"
+#include "data/LineFile.h"
 
 #include "FuzzSupport.h"
 

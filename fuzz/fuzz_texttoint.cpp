@@ -2,10 +2,10 @@
 // rules built on std::from_chars; and IntToText read back for numbers taken
 // from the input bytes.
 
-#include "TextOps.h"
+#include "data/TextOps.h"
 
-#include "Errors.h"
 #include "FuzzSupport.h"
+#include "system/Errors.h"
 
 #include <charconv>
 #include <cstring>

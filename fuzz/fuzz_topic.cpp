@@ -3,12 +3,12 @@
 // UpperText(CutText(...)) = K). Conversion errors must agree too: same place,
 // same message, same values set before them.
 
-#include "TopicFile.h"
+#include "data/TopicFile.h"
 
-#include "Errors.h"
+#include "data/LineScan.h"
+#include "data/TextOps.h"
 #include "FuzzSupport.h"
-#include "LineScan.h"
-#include "TextOps.h"
+#include "system/Errors.h"
 #include "TopicModel.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "ContentsForm.h"
+#include "view/ContentsForm.h"
 
 TForm2* Form2 = nullptr;
 

@@ -1,9 +1,9 @@
 #pragma once
 // The contents dialog: the list of topics, picked by a double click.
 
-#include "Controls.h"
-#include "Form.h"
-#include "ListBox.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
+#include "forms/ListBox.h"
 
 class TForm2 : public TForm {
 public:

@@ -1,12 +1,12 @@
-#include "MainForm.h"
+#include "view/MainForm.h"
 
-#include "Application.h"
-#include "HelpForm.h"
-#include "HomePage.h"
-#include "ReadingState.h"
-#include "SystemServices.h"
-#include "TextOps.h"
-#include "TopicImport.h"
+#include "data/TextOps.h"
+#include "extras/HelpForm.h"
+#include "extras/HomePage.h"
+#include "extras/TopicImport.h"
+#include "forms/Application.h"
+#include "system/SystemServices.h"
+#include "view/ReadingState.h"
 
 TForm1* Form1 = nullptr;
 

@@ -1,9 +1,9 @@
 #pragma once
 // The main window: the open book on marble.
 
-#include "Controls.h"
-#include "Form.h"
-#include "OpenDialog.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
+#include "forms/OpenDialog.h"
 
 class TForm1 : public TForm {
 public:

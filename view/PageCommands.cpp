@@ -1,8 +1,8 @@
-#include "PageCommands.h"
+#include "view/PageCommands.h"
 
-#include "MainForm.h"
-#include "ReadingState.h"
-#include "TwoPageView.h"
+#include "view/MainForm.h"
+#include "view/ReadingState.h"
+#include "view/TwoPageView.h"
 
 #include <limits>
 

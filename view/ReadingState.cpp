@@ -1,6 +1,6 @@
-#include "ReadingState.h"
+#include "view/ReadingState.h"
 
-#include "SystemServices.h"
+#include "system/SystemServices.h"
 
 std::string ProgramDir;
 int32_t TopicIndex = 0;

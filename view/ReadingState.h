@@ -1,7 +1,7 @@
 #pragma once
 // The program-wide state of the book, owned by the main window's module.
 
-#include "Catalogue.h"
+#include "data/Catalogue.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
-#include "Catalogue.h"
-#include "ContentsForm.h"
-#include "MainForm.h"
-#include "ReadingState.h"
-#include "TopicFile.h"
-#include "TopicImport.h"
-#include "TwoPageView.h"
+#include "data/Catalogue.h"
+#include "data/TopicFile.h"
+#include "extras/TopicImport.h"
+#include "view/ContentsForm.h"
+#include "view/MainForm.h"
+#include "view/ReadingState.h"
+#include "view/TwoPageView.h"
 
 // The topic selection: runs when the book is first shown and from the
 // contents button.

@@ -1,11 +1,11 @@
-#include "TwoPageView.h"
+#include "view/TwoPageView.h"
 
-#include "ContentsForm.h"
-#include "LineFile.h"
-#include "MainForm.h"
-#include "ReadingState.h"
-#include "TextOps.h"
-#include "TopicFile.h"
+#include "data/LineFile.h"
+#include "data/TextOps.h"
+#include "data/TopicFile.h"
+#include "view/ContentsForm.h"
+#include "view/MainForm.h"
+#include "view/ReadingState.h"
 
 #include <optional>
 #include <string>

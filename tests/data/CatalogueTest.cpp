@@ -1,4 +1,4 @@
-#include "Catalogue.h"
+#include "data/Catalogue.h"
 
 #include "TempFolder.h"
 

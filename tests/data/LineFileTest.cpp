@@ -1,4 +1,4 @@
-#include "LineFile.h"
+#include "data/LineFile.h"
 
 #include "TempFolder.h"
 

@@ -3,10 +3,10 @@
 // size from one byte up, so that each line end, marker and Ctrl-Z falls on
 // the edge of a read somewhere.
 
-#include "TopicFile.h"
+#include "data/TopicFile.h"
 
-#include "Errors.h"
-#include "LineScan.h"
+#include "data/LineScan.h"
+#include "system/Errors.h"
 #include "TempFolder.h"
 #include "TopicModel.h"
 

@@ -1,6 +1,6 @@
-#include "TopicFile.h"
+#include "data/TopicFile.h"
 
-#include "Errors.h"
+#include "system/Errors.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 // start settles it (each file at its source or listed once, nothing
 // unlisted, no record), and one more import brings every file in once.
 
-#include "ImportRecord.h"
-#include "TopicImport.h"
+#include "extras/ImportRecord.h"
+#include "extras/TopicImport.h"
 #include "ProgramFolderTree.h"
 #include "TempFolder.h"
 

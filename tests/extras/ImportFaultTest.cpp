@@ -3,7 +3,7 @@
 // the tests run as root, so that permissions bind as they do for a user; a
 // full disk is a small memory file system mounted for the row.
 
-#include "TopicImport.h"
+#include "extras/TopicImport.h"
 #include "ProgramFolderTree.h"
 #include "TempFolder.h"
 

@@ -2,10 +2,10 @@
 // reader that comes while the catalogue is held. Nobody is refused while the
 // catalogue comes free within the wait, and no reader sees an empty list.
 
-#include "Catalogue.h"
-#include "LockedFile.h"
-#include "TopicImport.h"
+#include "data/Catalogue.h"
+#include "extras/TopicImport.h"
 #include "ProgramFolderTree.h"
+#include "system/LockedFile.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

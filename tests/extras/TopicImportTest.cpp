@@ -1,10 +1,10 @@
-#include "Catalogue.h"
-#include "OpenDialog.h"
-#include "TopicImport.h"
-#include "testing/FileDialogDriver.h"
-#include "testing/FormDriver.h"
+#include "data/Catalogue.h"
+#include "extras/TopicImport.h"
+#include "forms/OpenDialog.h"
 #include "ProgramFolderTree.h"
 #include "TempFolder.h"
+#include "testdrivers/FileDialogDriver.h"
+#include "testdrivers/FormDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // A new version's program folder takes the topics of an old one: every file
 // of both folders compared, byte for byte, before and after.
 
+#include "extras/TopicUpgrade.h"
 #include "ProgramFolderTree.h"
 #include "TempFolder.h"
-#include "TopicUpgrade.h"
 
 #include <gtest/gtest.h>
 

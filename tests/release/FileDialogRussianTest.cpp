@@ -2,10 +2,10 @@
 // carries beside this executable: Qt's own, and the program's for the texts
 // that Qt's lacks (the Type column's "Folder").
 
-#include "OpenDialog.h"
+#include "forms/OpenDialog.h"
 #include "TempFolder.h"
-#include "testing/FileDialogDriver.h"
-#include "testing/FormDriver.h"
+#include "testdrivers/FileDialogDriver.h"
+#include "testdrivers/FormDriver.h"
 
 #include <gtest/gtest.h>
 

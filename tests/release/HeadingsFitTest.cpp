@@ -5,12 +5,12 @@
 // columns show the paper, exactly as with no heading at all. And the help
 // window's long text ends above the home page's address.
 
-#include "Catalogue.h"
-#include "HelpForm.h"
+#include "data/Catalogue.h"
+#include "extras/HelpForm.h"
 #include "ProgramWindows.h"
-#include "ReadingState.h"
-#include "TwoPageView.h"
-#include "testing/FormDriver.h"
+#include "testdrivers/FormDriver.h"
+#include "view/ReadingState.h"
+#include "view/TwoPageView.h"
 
 #include <gtest/gtest.h>
 

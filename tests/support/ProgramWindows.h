@@ -2,10 +2,10 @@
 // The program's three real windows, made as start-up makes them (the main
 // window with its create event), for tests and benchmarks.
 
-#include "ContentsForm.h"
-#include "HelpForm.h"
-#include "MainForm.h"
-#include "testing/FormDriver.h"
+#include "extras/HelpForm.h"
+#include "testdrivers/FormDriver.h"
+#include "view/ContentsForm.h"
+#include "view/MainForm.h"
 
 inline void CreateProgramWindows()
 {

@@ -1,8 +1,8 @@
 #include "BookFixture.h"
-#include "HelpForm.h"
-#include "TwoPageView.h"
-#include "WebBrowser.h"
-#include "testing/AccessibilityDriver.h"
+#include "extras/HelpForm.h"
+#include "forms/WebBrowser.h"
+#include "testdrivers/AccessibilityDriver.h"
+#include "view/TwoPageView.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 // The three real windows over a temporary program folder.
 
-#include "TempFolder.h"
 #include "MainWindowFixture.h"
-#include "ReadingState.h"
+#include "TempFolder.h"
+#include "view/ReadingState.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
-#include "HomePage.h"
+#include "data/TextOps.h"
+#include "extras/HomePage.h"
+#include "forms/WebBrowser.h"
 #include "MainWindowFixture.h"
-#include "TextOps.h"
-#include "WebBrowser.h"
 
 #include <set>
 

@@ -2,10 +2,10 @@
 // The real main window on the offscreen platform, shown without running the
 // topic selection, with the hand cursor installed.
 
-#include "Application.h"
-#include "Errors.h"
+#include "forms/Application.h"
 #include "ProgramWindows.h"
-#include "testing/FormDriver.h"
+#include "system/Errors.h"
+#include "testdrivers/FormDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "BookFixture.h"
-#include "PageCommands.h"
+#include "view/PageCommands.h"
 
 #include <limits>
 

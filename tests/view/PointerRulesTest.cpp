@@ -2,7 +2,7 @@
 // buttons count, what a held left button hides from the other controls, the
 // cursor around modal windows, and where hints go.
 
-#include "HelpForm.h"
+#include "extras/HelpForm.h"
 #include "MainWindowFixture.h"
 
 using namespace FormDriver;

@@ -1,9 +1,9 @@
 // Prints the program folder that the main window's create event finds for
 // this executable, wherever and however it was started.
 
-#include "MainForm.h"
-#include "ReadingState.h"
-#include "testing/FormDriver.h"
+#include "testdrivers/FormDriver.h"
+#include "view/MainForm.h"
+#include "view/ReadingState.h"
 
 #include <cstdio>
 

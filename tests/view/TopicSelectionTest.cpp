@@ -1,5 +1,5 @@
 #include "BookFixture.h"
-#include "Catalogue.h"
+#include "data/Catalogue.h"
 
 using namespace FormDriver;
 

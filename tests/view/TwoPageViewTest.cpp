@@ -1,6 +1,6 @@
 #include "BookFixture.h"
-#include "Errors.h"
-#include "TwoPageView.h"
+#include "system/Errors.h"
+#include "view/TwoPageView.h"
 
 namespace {
 

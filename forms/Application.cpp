@@ -1,0 +1,236 @@
+#include "forms/Application.h"
+
+#include "forms/ErrorBox.h"
+#include "forms/internal/Canvas.h"
+#include "forms/internal/CursorTable.h"
+#include "forms/internal/DevicePixels.h"
+#include "forms/internal/FormWindow.h"
+#include "forms/internal/Hints.h"
+#include "forms/internal/IconFiles.h"
+#include "forms/internal/Pictures.h"
+#include "forms/internal/Toolkit.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QtMath>
+#include <QImage>
+#include <QFile>
+#include <QScreen>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <map>
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+namespace {
+
+QCursor CursorFromImage(const QImage& Image)
+{
+    return QCursor(QPixmap::fromImage(Image), Image.text(QStringLiteral("HotSpotX")).toInt(),
+                   Image.text(QStringLiteral("HotSpotY")).toInt());
+}
+
+// The cursor for a screen's device pixel ratio, from the set drawn for it (or
+// the next larger one, reduced smoothly). Its picture carries the ratio, and
+// its hot spot stays on the same point of the figure. The X11 layer hands the
+// hot spot to the server as it is, in the picture's own pixels; the others
+// take it in window pixels.
+QCursor ScaledCursor(const std::string& Name, qreal Ratio)
+{
+    const int Scale = PictureScale(Ratio);
+    QImage Image = ReadPicture(QString::fromStdString(":/cursors/" + Name + "@" + std::to_string(Scale) + "x.png"), "png");
+    if (Image.isNull())
+        return QCursor();
+    const qreal Reduce = Ratio / Scale;
+    const QPointF Hot(Image.text(QStringLiteral("HotSpotX")).toInt() * Reduce,
+                      Image.text(QStringLiteral("HotSpotY")).toInt() * Reduce);
+    if (Reduce < 1)
+        Image = Image.scaled(qRound(Image.width() * Reduce), qRound(Image.height() * Reduce), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+    QPixmap Picture = QPixmap::fromImage(Image);
+    Picture.setDevicePixelRatio(Ratio);
+    const qreal Unit = QGuiApplication::platformName() == QLatin1String("xcb") ? 1 : Ratio;
+    return QCursor(Picture, qFloor(Hot.x() / Unit), qFloor(Hot.y() / Unit));
+}
+
+} // namespace
+
+struct TCursorShape {
+    std::string Name;
+    QCursor Shape; // at 100 %
+    mutable std::map<qreal, QCursor> Scaled;
+};
+
+HCURSOR LoadCursorResource(const std::string& Name)
+{
+    const QImage Image = ReadPicture(QString::fromStdString(":/cursors/" + Name + ".png"), "png");
+    if (Image.isNull())
+        return nullptr;
+    return std::make_shared<const TCursorShape>(TCursorShape{Name, CursorFromImage(Image), {}});
+}
+
+QCursor CursorFor(TCursor Index, qreal DevicePixelRatio)
+{
+    if (Screen) {
+        const auto Found = Screen->Cursors.find(Index);
+        if (Found != Screen->Cursors.end() && Found->second) {
+            const TCursorShape& Cursor = *Found->second;
+            if (DevicePixelRatio <= 1)
+                return Cursor.Shape;
+            auto Made = Cursor.Scaled.find(DevicePixelRatio);
+            if (Made == Cursor.Scaled.end())
+                Made = Cursor.Scaled.emplace(DevicePixelRatio, ScaledCursor(Cursor.Name, DevicePixelRatio)).first;
+            if (Made->second.shape() == Qt::BitmapCursor)
+                return Made->second;
+            return Cursor.Shape;
+        }
+    }
+    return QCursor(Qt::ArrowCursor);
+}
+
+// In window pixels at the primary monitor's scale: Qt's own logical desktop
+// leaves gaps between monitors of a scale above 100 % (see DevicePixels.h).
+int TScreen::DesktopWidth() const
+{
+    return qFloor(DevicePixels::Desktop().width() / QGuiApplication::primaryScreen()->devicePixelRatio());
+}
+
+int TScreen::DesktopHeight() const
+{
+    return qFloor(DevicePixels::Desktop().height() / QGuiApplication::primaryScreen()->devicePixelRatio());
+}
+
+// The pictures live in this static library; nothing else would pull them in.
+static void LoadPictures()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+int SessionEndPipe[2] = {-1, -1};
+
+void OnSessionEnd(int)
+{
+    const char Byte = 1;
+    [[maybe_unused]] const ssize_t Written = write(SessionEndPipe[1], &Byte, 1);
+}
+
+// The end of the user's session (a logout, a shutdown) reaches a Linux
+// program as SIGTERM or SIGHUP; the program then closes as if the main
+// window had been closed, with exit code 0. The signal handler only wakes
+// the message loop.
+void EndWithTheSession(QObject* Owner)
+{
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SessionEndPipe) != 0)
+        return;
+    auto* Notifier = new QSocketNotifier(SessionEndPipe[0], QSocketNotifier::Read, Owner);
+    QObject::connect(Notifier, &QSocketNotifier::activated, [] {
+        char Byte;
+        [[maybe_unused]] const ssize_t Read = read(SessionEndPipe[0], &Byte, 1);
+        if (Application)
+            Application->Terminate(0);
+    });
+    struct sigaction Action {};
+    Action.sa_handler = OnSessionEnd;
+    sigemptyset(&Action.sa_mask);
+    Action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &Action, nullptr);
+    sigaction(SIGHUP, &Action, nullptr);
+}
+
+} // namespace
+
+TApplication::TApplication(int& Argc, char** Argv) : Qt(StartToolkit(Argc, Argv))
+{
+    LoadPictures();
+    EndWithTheSession(Qt.get());
+    // The program speaks Russian; the toolkit's own dialogs (the file dialog,
+    // the error box's button) do too. The book is drawn with the fonts the
+    // program folder carries.
+    LoadProgramTranslations(Qt.get());
+    LoadProgramFonts(QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts")).constData());
+    Application = this;
+    Screen = new TScreen;
+    // The program's windows come and go by its own rules: hiding the last
+    // visible one (the contents dialog before the book is shown) must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0.2"));
+}
+
+TApplication::~TApplication()
+{
+    Hints::Cancel();
+    // Windows first, with their controls, then the screen's cursors.
+    Forms.clear();
+    delete Screen;
+    Screen = nullptr;
+    Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    // The window class on X11 ("vorvik") and the application id on Wayland
+    // tie the windows to the program's desktop entry (its StartupWMClass and
+    // its file name), so the desktop shows them under the program's icon.
+    QApplication::setApplicationName(QStringLiteral("vorvik"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.vorvik.Vorvik"));
+}
+
+void TApplication::SetTitle(const std::string& Title)
+{
+    // Not the toolkit's display name: that would be appended to every window
+    // name, the dialogs' title bars included.
+    AppTitle = Title;
+    for (auto& Form : Forms)
+        Form->UpdateWindowName();
+}
+
+void TApplication::SetIcon(const std::string& ResourceName)
+{
+    // Every size the desktop may ask for, each drawn for its size: the window
+    // system picks its own from them, and only those are read.
+    std::map<int, QString> Files;
+    for (const int Size : {16, 24, 32, 48, 64, 128, 256})
+        Files.emplace(Size, QStringLiteral(":/icons/%1-%2.png").arg(QString::fromStdString(ResourceName)).arg(Size));
+    QApplication::setWindowIcon(QIcon(new IconFiles(std::move(Files))));
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> Form)
+{
+    TForm* Created = Form.get();
+    Forms.push_back(std::move(Form));
+    if (!Main)
+        Main = Created;
+    else
+        Created->SetOwnerForm(Main);
+    Created->UpdateWindowName();
+    if (Created->OnCreate)
+        Dispatch([&] { Created->OnCreate(Created); });
+}
+
+int TApplication::Run()
+{
+    if (!Main)
+        return 0;
+    Main->Show();
+    // The end may come while the first show event still runs (the session
+    // ending with the contents dialog up): there is no loop to run then.
+    return Ending ? ExitCode : QApplication::exec();
+}
+
+void TApplication::Terminate(int Code)
+{
+    Ending = true;
+    ExitCode = Code;
+    Hints::Cancel();
+    for (auto& Form : Forms)
+        Form->Window().hide();
+    // Ends the running loops, a modal one included.
+    QApplication::exit(Code);
+}

@@ -1,0 +1,164 @@
+#include "forms/Form.h"
+
+#include "forms/Application.h"
+#include "forms/ErrorBox.h"
+#include "forms/internal/AccessibilityObserver.h"
+#include "forms/internal/Canvas.h"
+#include "forms/internal/FormWindow.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QWindow>
+#include <QPalette>
+
+TForm::TForm() : Native(std::make_unique<FormWindow>(*this))
+{
+    SetBorderStyle(bsNone);
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetCaption(const std::string& Caption)
+{
+    CaptionText = Caption;
+    UpdateWindowName();
+}
+
+std::string TForm::WindowName() const
+{
+    if (Native->BorderStyle == bsNone)
+        return Application ? Application->Title() : std::string();
+    return CaptionText;
+}
+
+void TForm::SetDescription(const std::string& Text)
+{
+    if (Text == DescriptionText)
+        return;
+    DescriptionText = Text;
+    if (TAccessibilityObserver* Observer = AccessibilityObserver())
+        Observer->DescriptionChanged(*this);
+}
+
+void TForm::UpdateWindowName()
+{
+    Native->setWindowTitle(ToQString(WindowName()));
+}
+
+void TForm::SetBorderStyle(TBorderStyle Style)
+{
+    Native->BorderStyle = Style;
+    ApplyWindowFlags();
+    UpdateWindowName();
+}
+
+void TForm::SetOwnerForm(TForm* Owner)
+{
+    OwnerForm = Owner;
+    ApplyWindowFlags();
+}
+
+void TForm::ApplyWindowFlags()
+{
+    const bool Visible = Native->isVisible();
+    if (Native->BorderStyle == bsNone) {
+        Native->setWindowFlags((OwnerForm ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint);
+    } else {
+        // A dialog frame: a title and a close button, neither minimised nor
+        // maximised (and, with its fixed size, not resized).
+        Native->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                               | Qt::MSWindowsFixedSizeDialogHint);
+    }
+    if (Visible)
+        Native->show();
+}
+
+void TForm::SetClientSize(int Width, int Height)
+{
+    // No form is ever resized by the user. Asking the window system for the
+    // one size (minimum = maximum) is also what makes tiling window managers
+    // (i3, sway) float the window at that size instead of stretching it over
+    // the screen, where the controls would no longer lie over their pictures.
+    Native->setFixedSize(Width, Height);
+}
+
+void TForm::SetColor(TColor Color)
+{
+    Native->Color = Color;
+    QPalette Palette = Native->palette();
+    Palette.setColor(QPalette::Window, ToQColor(Color));
+    Native->setPalette(Palette);
+    Native->update();
+}
+
+int TForm::Left() const { return Native->Origin().x(); }
+int TForm::Top() const { return Native->Origin().y(); }
+void TForm::SetLeft(int NewLeft) { Native->SetOrigin(QPoint(NewLeft, Native->Origin().y())); }
+void TForm::SetTop(int NewTop) { Native->SetOrigin(QPoint(Native->Origin().x(), NewTop)); }
+int TForm::ClientWidth() const { return Native->width(); }
+int TForm::ClientHeight() const { return Native->height(); }
+bool TForm::Visible() const { return Native->isVisible(); }
+
+bool TForm::StartSystemMove()
+{
+    if (!QGuiApplication::platformName().startsWith(QStringLiteral("wayland")) || !Native->windowHandle())
+        return false;
+    Native->CancelCapture();
+    return Native->windowHandle()->startSystemMove();
+}
+
+void TForm::Show()
+{
+    if (OnShow)
+        Dispatch([&] { OnShow(this); });
+    if (Application && Application->Terminated())
+        return;
+    if (!Native->Placed) {
+        Native->Placed = true;
+        if (Position == poDesktopCenter) {
+            // Integer division truncates towards zero, as the framework's div.
+            const QSize Outer = Native->frameGeometry().size();
+            const int X = (Screen->DesktopWidth() - Outer.width()) / 2;
+            const int Y = (Screen->DesktopHeight() - Outer.height()) / 2;
+            Native->PlaceOnDesktop(QPoint(X < 0 ? 0 : X, Y < 0 ? 0 : Y));
+        }
+    }
+    if (OwnerForm) {
+        // A dialog belongs to the main window while that is on the screen.
+        // Before (the first topic selection) it belongs to the program as a
+        // whole: a window manager may never map a dialog of a window that it
+        // has not seen mapped.
+        Native->winId();
+        const bool OwnerShown = OwnerForm->Native->isVisible();
+        Native->windowHandle()->setTransientParent(OwnerShown ? OwnerForm->Native->windowHandle() : nullptr);
+    }
+    Native->show();
+    Native->raise();
+    Native->activateWindow();
+    // A windowed control (the list box) takes the keyboard focus.
+    QWidget* First = Native->nextInFocusChain();
+    if (First && First != Native.get() && Native->isAncestorOf(First))
+        First->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        Native->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm::ShowModal()
+{
+    Native->setWindowModality(Qt::ApplicationModal);
+    QEventLoop Loop;
+    Native->ModalLoop = &Loop;
+    Show();
+    if (Native->isVisible() && !(Application && Application->Terminated()))
+        Loop.exec();
+    Native->ModalLoop = nullptr;
+}
+
+void TForm::Close()
+{
+    Native->hide();
+    if (Native->ModalLoop)
+        Native->ModalLoop->quit();
+    if (Application && Application->MainForm() == this)
+        Application->Terminate(0);
+}
