@@ -58,20 +58,11 @@ QString MeaningOfGlyph(const TSpeedButton& Picture)
     return {};
 }
 
-// A light control: a label is static text with its words as name and text,
-// or a link when it takes clicks; a flat button, or a picture that takes
-// clicks (a hot zone), is a push button named by its hint; any other picture
-// is a graphic named by the words it shows or by what the button it shows
-// does. Whatever takes clicks can be pressed. A hint is the control's
-// description, as a tooltip's text is.
-class LightControlAccessible : public QAccessibleInterface,
-                               public QAccessibleActionInterface,
-                               public QAccessibleTextInterface {
+// What every object that stands for a part of a form window, and has no
+// children of its own, answers alike.
+class WindowPartAccessible : public QAccessibleInterface {
 public:
-    LightControlAccessible(FormWindow& Window, TControl& Control)
-        : Window(&Window), Control(Control), Label(dynamic_cast<TLabel*>(&Control))
-    {
-    }
+    explicit WindowPartAccessible(FormWindow& Window) : Window(&Window) {}
 
     bool isValid() const override { return !Window.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -81,6 +72,26 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+protected:
+    QPointer<FormWindow> Window;
+};
+
+// A light control: a label is static text with its words as name and text,
+// or a link when it takes clicks; a flat button, or a picture that takes
+// clicks (a hot zone), is a push button named by its hint; any other picture
+// is a graphic named by the words it shows or by what the button it shows
+// does. Whatever takes clicks can be pressed. A hint is the control's
+// description, as a tooltip's text is.
+class LightControlAccessible : public WindowPartAccessible,
+                               public QAccessibleActionInterface,
+                               public QAccessibleTextInterface {
+public:
+    LightControlAccessible(FormWindow& Window, TControl& Control)
+        : WindowPartAccessible(Window), Control(Control), Label(dynamic_cast<TLabel*>(&Control))
+    {
+    }
+
 
     QString text(QAccessible::Text Kind) const override
     {
@@ -172,7 +183,6 @@ public:
 private:
     QString Shown() const { return ReadableCaption(Label->Caption()); }
 
-    QPointer<FormWindow> Window;
     TControl& Control;
     TLabel* Label;
 };
@@ -184,18 +194,10 @@ private:
 // only when that is not the one it already follows, and leaves its review of
 // the window only then, which would otherwise go on reading what the window
 // showed before.
-class PlaceAccessible : public QAccessibleInterface {
+class PlaceAccessible : public WindowPartAccessible {
 public:
-    explicit PlaceAccessible(FormWindow& Window) : Window(&Window) {}
+    explicit PlaceAccessible(FormWindow& Window) : WindowPartAccessible(Window) {}
 
-    bool isValid() const override { return !Window.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return Window ? Window->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(Window.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text Kind) const override
     {
         if (Kind != QAccessible::Name || !Window)
@@ -218,9 +220,6 @@ public:
         State.readOnly = true;
         return State;
     }
-
-private:
-    QPointer<FormWindow> Window;
 };
 
 FormAccessible* FormInterface(FormWindow& Window)
