@@ -12,6 +12,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$here/x-session.sh"
 
 if [ "${1:-}" = "--inside" ]; then
   root=$2 folder=$3   # folder: the program folder as the root sees it
@@ -35,15 +36,10 @@ if [ "${1:-}" = "--inside" ]; then
   echo "bare-system: without a display: $said"
 
   work=$(mktemp -d /tmp/vorvik-bare.XXXXXX)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb=$!
   program=""
-  trap 'set +e; [ -z "$program" ] || kill -9 "$program" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-  for _ in $(seq 50); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  export DISPLAY=:$(cat "$work/display")
+  xvfb=""
+  trap 'set +e; [ -z "$program" ] || kill -9 "$program" 2>/dev/null; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+  start_x_server "$work"
 
   # A library of the platform plugin missing: named.
   hidden=$host_folder/lib/libxcb-icccm.so.4
@@ -56,34 +52,6 @@ if [ "${1:-}" = "--inside" ]; then
     fail "with libxcb-icccm missing the program ended with $code: $said"
   echo "bare-system: with a library missing: $said"
 
-  window() {
-    for _ in $(seq 150); do
-      id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
-      [ -n "$id" ] && { echo "$id"; return; }
-      sleep 0.1
-    done
-    fail "no window named $1"
-  }
-  sized_window() {
-    for _ in $(seq 150); do
-      for id in $(xdotool search --onlyvisible --name '^\*\*\* Vorvik \*\*\*$' 2>/dev/null); do
-        [ "$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" = "$1" ] && { echo "$id"; return; }
-      done
-      sleep 0.1
-    done
-    fail "no window of $1"
-  }
-  geometry() { xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=' | tr '\n' ' '; }
-  click() { xdotool mousemove "$1" "$2" click --repeat "${3:-1}" --delay 60 1; sleep 0.3; }
-  gone() {
-    local tries=$(($1 * 10))
-    shift
-    for _ in $(seq "$tries"); do
-      "$@" || return 0
-      sleep 0.1
-    done
-    return 1
-  }
   picture() { import -window "$1" -crop "$2" +repage "rgb:$3"; }
 
   downloads=$home/Downloads

@@ -18,6 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/x-session.sh"
 
 folder=$work/program
 cp -a "$source" "$folder"
@@ -28,35 +29,7 @@ chosen=$work/downloads/new-topic.jkb
 cp "$(find "$folder/Files" -name '*.jkb' | head -1)" "$chosen"
 catalogue_before=$(cat "$folder/Appendix.lst")
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-display=$(cat "$work/display")
-export DISPLAY=:$display
-
-window() {  # window <title pattern>: the visible window's id, once it is mapped
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
-    [ -n "$id" ] && { echo "$id"; return; }
-    sleep 0.1
-  done
-  fail "no window named $1"
-}
-# The book and the contents dialog both go by the program's name: told apart by size.
-sized_window() {  # sized_window <width>x<height>: the program's visible window of that size
-  for _ in $(seq 100); do
-    for id in $(xdotool search --onlyvisible --name '^\*\*\* Vorvik \*\*\*$' 2>/dev/null); do
-      [ "$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" = "$1" ] && { echo "$id"; return; }
-    done
-    sleep 0.1
-  done
-  fail "no window of $1"
-}
-geometry() { xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=' | tr '\n' ' '; }
-click() { xdotool mousemove "$1" "$2" click --repeat "${3:-1}" --delay 60 1; sleep 0.3; }
+start_x_server "$work"
 
 cd "$work/elsewhere"
 # A desktop session has a runtime folder and a session bus; here the bus is
@@ -86,15 +59,6 @@ for _ in $(seq 100); do
 done
 xdotool type --delay 10 "$chosen"
 xdotool key Return
-gone() {  # gone <seconds> <test command...>: waits until the command fails
-  local tries=$(($1 * 10))
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" || return 0
-    sleep 0.1
-  done
-  return 1
-}
 dialog_open() { xdotool search --onlyvisible --name 'Добавление тем анекдотов' >/dev/null 2>&1; }
 gone 10 dialog_open || fail "the file dialog did not take the file"
 # The import runs once the dialog's own loop has ended; a click that comes

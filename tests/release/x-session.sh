@@ -1,0 +1,50 @@
+# The private X server and the few xdotool steps that the release checks drive
+# the program with. Sourced; the script that sources it defines fail.
+
+# start_x_server <folder>: an Xvfb of its own (its display number written to
+# <folder>/display), its pid in xvfb, DISPLAY exported.
+start_x_server() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$1/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do
+    [ -s "$1/display" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=:$(cat "$1/display")
+}
+
+# window <title pattern>: the visible window's id, once it is mapped.
+window() {
+  for _ in $(seq 150); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+  fail "no window named $1"
+}
+
+# sized_window <width>x<height>: the program's visible window of that size
+# (the book and the contents dialog both go by the program's name).
+sized_window() {
+  for _ in $(seq 150); do
+    for id in $(xdotool search --onlyvisible --name '^\*\*\* Vorvik \*\*\*$' 2>/dev/null); do
+      [ "$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" = "$1" ] && { echo "$id"; return; }
+    done
+    sleep 0.1
+  done
+  fail "no window of $1"
+}
+
+geometry() { xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=' | tr '\n' ' '; }
+click() { xdotool mousemove "$1" "$2" click --repeat "${3:-1}" --delay 60 1; sleep 0.3; }
+
+# gone <seconds> <test command...>: waits until the command fails.
+gone() {
+  local tries=$(($1 * 10))
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" || return 0
+    sleep 0.1
+  done
+  return 1
+}
