@@ -21,9 +21,6 @@ using namespace FileDialogDriver;
 
 namespace {
 
-// Markers for what is not a plain file, beside Folder.
-const std::string Unreadable = "<unreadable>";
-
 // A program folder with one topic listed, and the user's download folder.
 TTree Collection()
 {
@@ -43,32 +40,9 @@ std::string Catalogue256()
 
 class TProgramFolder {
 public:
-    explicit TProgramFolder(const TTree& Tree) : Root(Place.Root() + "/")
-    {
-        // The map's order puts every folder before what it holds.
-        for (const auto& [Path, Content] : Tree) {
-            if (Content == Folder)
-                fs::create_directory(Root + Path);
-            else
-                std::ofstream(Root + Path, std::ios::binary) << Content;
-        }
-    }
+    explicit TProgramFolder(const TTree& Tree) : Root(Place.Root() + "/") { LayTree(Root, Tree); }
 
-    TTree Snapshot() const
-    {
-        TTree Tree;
-        for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(Root)) {
-            const std::string Path = fs::relative(Entry.path(), Root).generic_string();
-            if (Entry.is_directory()) {
-                Tree[Path] = Folder;
-                continue;
-            }
-            std::ifstream In(Entry.path(), std::ios::binary);
-            Tree[Path] = In ? std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>())
-                            : Unreadable;
-        }
-        return Tree;
-    }
+    TTree Snapshot() const { return SnapshotTree(Root); }
 
     TempFolder Place;
     // ProgramDir, ending with '/'.

@@ -17,32 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Lay(const std::string& Root, const TTree& Tree)
-{
-    fs::create_directories(Root);
-    for (const auto& [Path, Content] : Tree) {
-        if (Content == Folder)
-            fs::create_directory(Root + Path);
-        else
-            std::ofstream(Root + Path, std::ios::binary) << Content;
-    }
-}
-
-TTree Snapshot(const std::string& Root)
-{
-    TTree Tree;
-    for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(Root)) {
-        const std::string Path = fs::relative(Entry.path(), Root).generic_string();
-        if (Entry.is_directory()) {
-            Tree[Path] = Folder;
-            continue;
-        }
-        std::ifstream In(Entry.path(), std::ios::binary);
-        Tree[Path] = std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-    }
-    return Tree;
-}
-
 // Modification times too: the old folder must not even be touched.
 std::map<std::string, int64_t> Times(const std::string& Root)
 {
@@ -114,13 +88,13 @@ TEST_P(TopicUpgrade, bringsWhatTheNewFolderLacksAndLeavesTheOldOneUntouched)
 {
     const TUpgradeCase& Case = GetParam();
     SCOPED_TRACE(Case.Name);
-    Lay(OldDir, Case.Old);
-    Lay(NewDir, Case.New);
+    LayTree(OldDir, Case.Old);
+    LayTree(NewDir, Case.New);
     const auto OldTimes = Times(OldDir);
 
     const TTopicsTaken First = TakeTopicsFrom(OldDir, NewDir);
-    EXPECT_EQ(Snapshot(NewDir), Case.After);
-    EXPECT_EQ(Snapshot(OldDir), Case.Old);
+    EXPECT_EQ(SnapshotTree(NewDir), Case.After);
+    EXPECT_EQ(SnapshotTree(OldDir), Case.Old);
     EXPECT_EQ(Times(OldDir), OldTimes);
     EXPECT_EQ(First.Taken, Case.Taken);
     EXPECT_EQ(First.AlreadyHere, Case.AlreadyHere);
@@ -128,8 +102,8 @@ TEST_P(TopicUpgrade, bringsWhatTheNewFolderLacksAndLeavesTheOldOneUntouched)
 
     // Again: everything is here now, nothing is added.
     const TTopicsTaken Again = TakeTopicsFrom(OldDir, NewDir);
-    EXPECT_EQ(Snapshot(NewDir), Case.After);
-    EXPECT_EQ(Snapshot(OldDir), Case.Old);
+    EXPECT_EQ(SnapshotTree(NewDir), Case.After);
+    EXPECT_EQ(SnapshotTree(OldDir), Case.Old);
     EXPECT_EQ(Again.Taken, 0);
     EXPECT_EQ(Again.AlreadyHere, Case.Taken + Case.AlreadyHere);
 }
@@ -143,13 +117,13 @@ TEST(TopicUpgradeRefusal, anOldFolderWithoutCatalogueOrTheProgramsOwnFolderIsRef
     const std::string Here = Place.Path("new/");
     const TTree New {{"Appendix.lst", Entries({{"Мои анекдоты", "addon0.jkb"}})}, {"Files", Folder},
                      {"Files/addon0.jkb", Mine}};
-    Lay(Here, New);
-    Lay(Place.Path("empty/"), {{"Files", Folder}});
+    LayTree(Here, New);
+    LayTree(Place.Path("empty/"), {{"Files", Folder}});
     for (const std::string& Old : {Place.Path("empty/"), Here, Place.Path("new/Files/../")}) {
         const TTopicsTaken Result = TakeTopicsFrom(Old, Here);
         EXPECT_FALSE(Result.Refused.empty()) << Old;
         EXPECT_EQ(Result.Taken, 0);
-        EXPECT_EQ(Snapshot(Here), New);
+        EXPECT_EQ(SnapshotTree(Here), New);
     }
 }
 
@@ -161,12 +135,12 @@ TEST(TopicUpgradeRefusal, aTopicTheImportRefusesIsNamedAndLeavesNothingBehind)
     const std::string Here = Place.Path("new/");
     const TTree OldTree {{"Appendix.lst", Entries({{"Мои анекдоты", "addon0.jkb"}, {"Вторая тема", "addon1.jkb"}})},
                          {"Files", Folder}, {"Files/addon0.jkb", Mine}, {"Files/addon1.jkb", Second}};
-    Lay(Old, OldTree);
+    LayTree(Old, OldTree);
     const TTree New {{"Appendix.lst", Entries({{"Анекдоты про студентов", "students.jkb"}})}, {"Files", "not a folder"}};
-    Lay(Here, New);
+    LayTree(Here, New);
     const TTopicsTaken Result = TakeTopicsFrom(Old, Here);
-    EXPECT_EQ(Snapshot(Here), New);
-    EXPECT_EQ(Snapshot(Old), OldTree);
+    EXPECT_EQ(SnapshotTree(Here), New);
+    EXPECT_EQ(SnapshotTree(Old), OldTree);
     EXPECT_EQ(TopicsTakenReport(Result), "Файл не добавлен: addon0.jkb — нет папки Files.\n"
                                          "Файл не добавлен: addon1.jkb — нет папки Files.\n"
                                          "Взято тем: 0; уже были здесь: 0; не взято: 2.\n");
