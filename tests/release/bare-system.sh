@@ -103,17 +103,7 @@ if [ "${1:-}" = "--inside" ]; then
   [ "$translations" -eq 2 ] || fail "the folder's two Russian translations are not both loaded"
   echo "bare-system: every library is the folder's or from README.md's system packages; the font is the folder's"
 
-  click $((X + 607)) $((Y + 145))
-  dialog=$(window 'Добавление тем анекдотов')
-  for _ in $(seq 100); do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && break
-    xdotool windowfocus "$dialog" 2>/dev/null || true
-    sleep 0.1
-  done
-  xdotool type --delay 10 "$downloads/new-topic.jkb"
-  xdotool key Return
-  dialog_open() { xdotool search --onlyvisible --name 'Добавление тем анекдотов' >/dev/null 2>&1; }
-  gone 10 dialog_open || fail "the file dialog did not take the file"
+  add_through_dialog "$X" "$Y" "$downloads/new-topic.jkb"
   not_imported() { [ ! -f "$host_folder/Files/addon0.jkb" ]; }
   gone 10 not_imported || fail "the import did not take place"
   [ ! -e "$root$downloads/new-topic.jkb" ] || fail "the chosen file is still in the downloads"

@@ -49,18 +49,7 @@ click $((X + 60)) $((Y + 39)) 2
 book=$(sized_window 640x450)
 sleep 0.5
 eval "$(geometry "$book")"
-click $((X + 607)) $((Y + 145))
-dialog=$(window 'Добавление тем анекдотов')
-# The file name goes to the dialog once it has the keyboard.
-for _ in $(seq 100); do
-  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && break
-  xdotool windowfocus "$dialog" 2>/dev/null || true
-  sleep 0.1
-done
-xdotool type --delay 10 "$chosen"
-xdotool key Return
-dialog_open() { xdotool search --onlyvisible --name 'Добавление тем анекдотов' >/dev/null 2>&1; }
-gone 10 dialog_open || fail "the file dialog did not take the file"
+add_through_dialog "$X" "$Y" "$chosen"
 # The import runs once the dialog's own loop has ended; a click that comes
 # while that loop still winds down finds the book blocked and is dropped, as
 # it would be for a user. So the cross is clicked once the file is in, and

@@ -48,3 +48,21 @@ gone() {
   done
   return 1
 }
+
+# add_through_dialog <book's X> <book's Y> <file>: the add-topics button of
+# the book at that place, the file's name typed into the file dialog once it
+# has the keyboard, and the dialog gone.
+add_through_dialog() {
+  click $(($1 + 607)) $(($2 + 145))
+  local dialog
+  dialog=$(window 'Добавление тем анекдотов')
+  for _ in $(seq 100); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && break
+    xdotool windowfocus "$dialog" 2>/dev/null || true
+    sleep 0.1
+  done
+  xdotool type --delay 10 "$3"
+  xdotool key Return
+  gone 10 dialog_open || fail "the file dialog did not take the file"
+}
+dialog_open() { xdotool search --onlyvisible --name 'Добавление тем анекдотов' >/dev/null 2>&1; }
