@@ -3,9 +3,7 @@
 #include "data/LineFile.h"
 #include "system/SystemServices.h"
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <system_error>
 #include <utility>
@@ -47,34 +45,12 @@ bool IsAddonName(const std::string& StoredName)
     return std::regex_match(StoredName, Addon);
 }
 
-bool SameBytes(const std::string& A, const std::string& B)
-{
-    std::error_code Fault;
-    const auto SizeA = fs::file_size(A, Fault);
-    if (Fault)
-        return false;
-    const auto SizeB = fs::file_size(B, Fault);
-    if (Fault || SizeA != SizeB)
-        return false;
-    std::ifstream FileA(A, std::ios::binary), FileB(B, std::ios::binary);
-    if (!FileA || !FileB)
-        return false;
-    static char BlockA[1 << 16], BlockB[1 << 16];
-    while (FileA && FileB) {
-        FileA.read(BlockA, sizeof BlockA);
-        FileB.read(BlockB, sizeof BlockB);
-        if (FileA.gcount() != FileB.gcount() || std::memcmp(BlockA, BlockB, size_t(FileA.gcount())) != 0)
-            return false;
-    }
-    return FileA.eof() && FileB.eof();
-}
-
 bool AlreadyHere(const TEntry& Old, const std::string& OldPath, const std::string& ProgramDir)
 {
     for (const TEntry& Entry : CatalogueEntries(ProgramDir)) {
         if (!IsAddonName(Old.Name) && Entry.Name == Old.Name)
             return true;
-        if (SameBytes(OldPath, TopicPath(ProgramDir, Entry.Name)))
+        if (SameFileOrEqualCopy(OldPath, TopicPath(ProgramDir, Entry.Name)))
             return true;
     }
     return false;
