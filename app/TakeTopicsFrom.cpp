@@ -1,7 +1,8 @@
 // take-topics-from <old program folder>: run in a new version's program
 // folder, brings in the topics of the old one (see TakeTopicsFrom). The old
 // folder is only read. Exit code 0 when every topic is here, 1 when some
-// could not come, 2 when nothing was looked at.
+// could not come, 2 when nothing was looked at. Run as main by Main.cpp, or
+// from lib/take-topics-from.so by the release's launcher.
 
 #include "extras/TopicUpgrade.h"
 #include "system/SystemServices.h"
@@ -9,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-int main(int Argc, char** Argv)
+extern "C" int ProgramMain(int Argc, char** Argv)
 {
     if (Argc != 2 || Argv[1][0] == '\0') {
         std::fputs("Использование / usage: take-topics-from <папка старой версии / old version's folder>\n", stderr);

@@ -1,4 +1,6 @@
 // Start-up: the application object, the three windows, the message loop.
+// The build tree's vorvik runs it as its main (Main.cpp); in the release the
+// folder's launcher loads it from lib/vorvik.so and runs it (launcher/).
 
 #include "extras/HelpForm.h"
 #include "forms/Application.h"
@@ -6,7 +8,7 @@
 #include "view/ContentsForm.h"
 #include "view/MainForm.h"
 
-int main(int Argc, char** Argv)
+extern "C" int ProgramMain(int Argc, char** Argv)
 {
     // The command line is never read; Qt is handed only the program's name so
     // that no option of the toolkit's can change what the program does.

@@ -18,10 +18,15 @@ set(VORVIK_ICONS
   scalable:resources/icons/vorvik.svg
 )
 
-# The program itself, and the sample collection laid out as the build tree
-# does it: a reinstall over a folder in use keeps its catalogue and topics.
-set_target_properties(vorvik take-topics-from PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
-install(TARGETS vorvik take-topics-from RUNTIME DESTINATION .)
+# The program itself: in the folder the launchers vorvik and
+# take-topics-from, which check that the system can run the program and then
+# load it from lib/ (app/launcher/), with lib/vorvik-can-run for add-to-menu;
+# and the sample collection laid out as the build tree does it: a reinstall
+# over a folder in use keeps its catalogue and topics.
+set_target_properties(vorvik-module take-topics-from-module PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS vorvik-launcher take-topics-from-launcher RUNTIME DESTINATION .)
+install(TARGETS vorvik-can-run RUNTIME DESTINATION lib)
+install(TARGETS vorvik-module take-topics-from-module LIBRARY DESTINATION lib)
 install(CODE "
   set(SOURCE \"${CMAKE_SOURCE_DIR}/sample\")
   set(DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
@@ -51,7 +56,8 @@ install(FILES ${VORVIK_QT_TRANSLATION} ${VORVIK_TRANSLATION} DESTINATION transla
 install(FILES ${VORVIK_FONTS} DESTINATION fonts)
 install(CODE "
   set(VORVIK_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
-  set(VORVIK_EXECUTABLES \"$<TARGET_FILE:vorvik>;$<TARGET_FILE:take-topics-from>\")
+  set(VORVIK_VERSION \"${PROJECT_VERSION}\")
+  set(VORVIK_PROGRAMS \"$<TARGET_FILE:vorvik-module>;$<TARGET_FILE:take-topics-from-module>\")
   set(VORVIK_NOTICE_FILES \"${VORVIK_FONTS};${VORVIK_QT_TRANSLATION}\")
   set(VORVIK_QT_PLUGIN_DIR \"${VORVIK_QT_PLUGIN_DIR}\")
   set(VORVIK_QT_PLUGINS \"${VORVIK_QT_PLUGINS}\")
