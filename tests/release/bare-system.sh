@@ -1,21 +1,88 @@
 #!/usr/bin/env bash
-# The release on a bare Debian 12 desktop: a minbase root file system with
-# nothing but README.md's system packages (bare-system-root.sh; kept in the
-# build folder), the tarball unpacked in a user's home there, and the host's
-# Xvfb reached through its socket folder bound into the root. The program
-# starts, shows the contents, opens a topic, turns a page, imports a file
-# through the real dialog and quits with 0; every library it has mapped is
-# from its folder or from the README's packages, the font it draws with is
-# the folder's. Without a display, or with a library of the platform plugin
-# missing, it says so in one line and ends with exit code 1.
+# The release on bare Debian desktops: minbase root file systems with nothing
+# but README.md's system packages (bare-system-root.sh; kept in the build
+# folder), the tarball unpacked in a user's home there, and the host's Xvfb
+# reached through its socket folder bound into the root.
+# On Debian 12 and 13 the program starts, shows the contents, opens a topic,
+# turns a page, imports a file through the real dialog and quits with 0;
+# every library it has mapped is from its folder or from the README's
+# packages, the font it draws with is the folder's, and the book is the same
+# to the pixel on both. Without a display, with a library of the platform
+# plugin missing, or with libopengl0 taken out, it says so in one line and
+# ends with exit code 1.
+# On Debian 11, whose C library is older than the release's floor, vorvik and
+# take-topics-from say so in one line and end with 1, the line also comes as a
+# desktop notification, and add-to-menu refuses and writes no entry.
 # Usage: bare-system.sh <tarball> <build folder>   (as root)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 . "$here/x-session.sh"
 
+# cannot_run <root> <folder>: the checks where the program cannot run.
+cannot_run() {
+  local root=$1 folder=$2 home
+  home=$(dirname "$folder")
+  local floor has expected
+  floor=$(sed -n 's/^version libc\.so\.6 GLIBC_//p' "$root$folder/lib/system-floor")
+  has=$(in_root getconf GNU_LIBC_VERSION | awk '{ print $2 }')
+  [ -n "$floor" ] && [ -n "$has" ] || fail "no floor ($floor) or no C library version ($has)"
+  expected="не запустится на этой системе: нужна библиотека GNU C $floor или новее, в этой системе $has / cannot run on this system: needs the GNU C library $floor or newer; this system has $has"
+  for program in vorvik take-topics-from; do
+    set +e
+    said=$(in_root "$folder/$program" 2>&1); code=$?
+    set -e
+    [ "$code" -eq 1 ] && [ "$said" = "$program: $expected" ] ||
+      fail "$program on a C library $has ended with $code and said: $said"
+  done
+  echo "bare-system: vorvik and take-topics-from say: $said"
+
+  set +e
+  said=$(in_root XDG_DATA_HOME="$home/data" "$folder/add-to-menu" 2>&1); code=$?
+  set -e
+  [ "$code" -eq 1 ] || fail "add-to-menu ended with $code where the program cannot run: $said"
+  grep -qxF "vorvik: $expected" <<<"$said" || fail "add-to-menu did not give the program's line: $said"
+  [ ! -e "$root$home/data" ] || fail "the refused add-to-menu wrote $(find "$root$home/data")"
+  echo "bare-system: add-to-menu refuses and writes nothing"
+
+  # Started from a menu (stderr no terminal) the line comes as a notification.
+  mkdir -p "$root$home/runtime"
+  chmod 700 "$root$home/runtime"
+  dbus-daemon --session --nofork --address="unix:path=$root$home/runtime/bus" --print-address=3 3>"$work/bus" &
+  bus=$!
+  for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
+  /usr/bin/python3 "$here/notification-service.py" "unix:path=$root$home/runtime/bus" "$work/notified" >"$work/service" &
+  service=$!
+  for _ in $(seq 100); do [ -s "$work/service" ] && break; sleep 0.1; done
+  [ "$(cat "$work/service")" = ready ] || fail "the notification service did not start"
+  in_root DBUS_SESSION_BUS_ADDRESS="unix:path=$home/runtime/bus" "$folder/vorvik" 2>/dev/null && fail "vorvik ran"
+  grep -qxF "vorvik: $expected" "$work/notified" || fail "no notification with the line: $(cat "$work/notified" 2>/dev/null)"
+  echo "bare-system: the line comes as a desktop notification: $(head -1 "$work/notified")"
+}
+
+# without_libopengl0 <root> <folder>: the root with libopengl0 taken out (in
+# an overlay, the kept root unchanged): one line naming it, exit code 1.
+without_libopengl0() {
+  local root=$1 folder=$2 over=$work/overlay
+  mkdir -p "$over/upper" "$over/work" "$over/root"
+  mount -t overlay overlay -o "lowerdir=$root,upperdir=$over/upper,workdir=$over/work" "$over/root"
+  mount -t proc proc "$over/root/proc"
+  chroot "$over/root" dpkg --purge libopengl0 >/dev/null 2>&1 || fail "libopengl0 cannot be taken out"
+  set +e
+  said=$(chroot "$over/root" env -i PATH=/usr/bin:/bin HOME=/tmp LANG=C.UTF-8 DISPLAY="$DISPLAY" "$folder/vorvik" 2>&1)
+  code=$?
+  set -e
+  umount "$over/root/proc" "$over/root"
+  [ "$code" -eq 1 ] && [ "$(wc -l <<<"$said")" -eq 1 ] &&
+    grep -qF "needs the library libOpenGL.so.0 (package libopengl0)" <<<"$said" ||
+    fail "without libopengl0 the program ended with $code: $said"
+  echo "bare-system: without libopengl0: $said"
+}
+
 if [ "${1:-}" = "--inside" ]; then
-  root=$2 folder=$3   # folder: the program folder as the root sees it
+  # folder: the program folder as the root sees it; mode: runs or cannot-run;
+  # book: where the picture of the open book goes.
+  root=$2 folder=$3 mode=$4 book_picture=${5:-}
   mount -t proc proc "$root/proc"
   mkdir -p "$root/tmp/.X11-unix"
   mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
@@ -27,6 +94,17 @@ if [ "${1:-}" = "--inside" ]; then
   start_in_root() { exec chroot "$root" env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 \
                       XDG_RUNTIME_DIR="$home/runtime" DBUS_SESSION_BUS_ADDRESS="unix:path=$home/runtime/no-bus" "$@"; }
 
+  work=$(mktemp -d /tmp/vorvik-bare.XXXXXX)
+  program=""
+  xvfb=""
+  bus=""
+  service=""
+  trap 'set +e; for pid in "$program" "$xvfb" "$bus" "$service"; do [ -z "$pid" ] || kill -9 "$pid" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"' EXIT
+  if [ "$mode" = cannot-run ]; then
+    cannot_run "$root" "$folder"
+    exit 0
+  fi
+
   # No window system: one line, exit code 1.
   set +e
   said=$(in_root "$folder/vorvik" 2>&1); code=$?
@@ -35,11 +113,8 @@ if [ "${1:-}" = "--inside" ]; then
   [ "$(wc -l <<<"$said")" -eq 1 ] && grep -q 'DISPLAY' <<<"$said" || fail "without a display it said: $said"
   echo "bare-system: without a display: $said"
 
-  work=$(mktemp -d /tmp/vorvik-bare.XXXXXX)
-  program=""
-  xvfb=""
-  trap 'set +e; [ -z "$program" ] || kill -9 "$program" 2>/dev/null; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
   start_x_server "$work"
+  without_libopengl0 "$root" "$folder"
 
   # A library of the platform plugin missing: named.
   hidden=$host_folder/lib/libxcb-icccm.so.4
@@ -69,6 +144,7 @@ if [ "${1:-}" = "--inside" ]; then
   sleep 0.5
   eval "$(geometry "$book")"
   echo "bare-system: a topic is open"
+  import -window "$book" "rgb:$book_picture"
   # The page numbers change when the page turns.
   picture "$book" 49x22+39+335 "$work/before.rgb"
   click $((X + 490)) $((Y + 28))
@@ -122,11 +198,24 @@ fi
 
 [ "$(id -u)" -eq 0 ] || fail "the bare-system test needs root (chroot); run scripts/test as root, as CI does"
 tarball=$(realpath "$1")
-root=$("$here/bare-system-root.sh" "$2/bare-system") || exit 1
-# A fresh user's home each run; the root itself is kept.
-rm -rf "$root/home/user"
-mkdir -p "$root/home/user"
-tar -xJf "$tarball" -C "$root/home/user"
-folder=/home/user/$(tar -tJf "$tarball" | sed -n 1p | cut -d/ -f1)
-unshare -m --propagation private "$0" --inside "$root" "$folder"
+build=$2
+top=$(tar -tJf "$tarball" | sed -n 1p | cut -d/ -f1)
+pictures=$(mktemp -d /tmp/vorvik-bare-books.XXXXXX)
+trap 'rm -rf "$pictures"' EXIT
+# on <release> <mode>: the release unpacked in a fresh user's home of that
+# Debian release's root (the root itself is kept), and checked there.
+on() {
+  local root
+  root=$("$here/bare-system-root.sh" "$build/bare-system" "$1") || exit 1
+  rm -rf "$root/home/user"
+  mkdir -p "$root/home/user"
+  tar -xJf "$tarball" -C "$root/home/user"
+  echo "bare-system: on $1"
+  unshare -m --propagation private "$0" --inside "$root" "/home/user/$top" "$2" "$pictures/$1.rgb"
+}
+on bookworm runs
+on trixie runs
+cmp -s "$pictures/bookworm.rgb" "$pictures/trixie.rgb" || fail "the book on Debian 13 is not the same as on Debian 12"
+echo "bare-system: the book on Debian 13 is the same to the pixel as on Debian 12"
+on bullseye cannot-run
 echo "bare-system: all checks passed"
