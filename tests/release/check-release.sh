@@ -142,7 +142,14 @@ while IFS= read -r -d '' file; do
   package=$(dpkg-query -S "$(realpath "$system")" 2>/dev/null || dpkg-query -S "$(realpath "$system" | sed 's|^/usr||')")
   package=${package%%:*}
   [ -s "$folder/licenses/$package/copyright" ] || fail "$name comes from $package, whose copyright is not in licenses/"
+  # Listed with the package's exact version, so that its source can be had.
+  placed=${file#"$folder/"}
+  version=$(dpkg-query -W -f='${Version}' "$package")
+  grep -q "^$placed	$package	$version	" "$folder/licenses/bundled-files.txt" ||
+    fail "licenses/bundled-files.txt does not list $placed from $package $version"
 done < <(find "$folder/lib" "$folder/plugins" "$folder/fonts" "$folder/translations" -type f -print0)
+grep -qF 'apt-get source <package>=<version>' "$folder/licenses/README" &&
+  grep -qF 'common-licenses/' "$folder/licenses/README" || fail "licenses/README says not how to get the sources"
 grep -ho '/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9+]' "$folder"/licenses/*/copyright | sort -u | while read -r text; do
   [ ! -e "$text" ] || [ -s "$folder/licenses/common-licenses/$(basename "$text")" ] ||
     fail "licenses/ lacks $(basename "$text"), which a copyright file refers to"
@@ -150,7 +157,41 @@ done
 for named in libqt6core6 libicu72 libpcre2-16-0 libdouble-conversion3 libmd4c0 libb2-1 fonts-liberation2; do
   [ -d "$folder/licenses/$named" ] || fail "licenses/ has nothing of $named"
 done
-echo "check-release: LICENSE, and licenses/ holds the notices of every bundled library and the font"
+echo "check-release: LICENSE, and licenses/ holds the notices, package and version of every bundled library and the font"
+
+# The source of the same commit beside the tarball: it unpacks into one
+# folder whose tree is the commit's, file for file and mode for mode.
+repository=$(cd "$here/../.." && pwd)
+version=$(basename "$tarball" | sed -n 's/^vorvik-\(.*\)-linux-.*\.tar\.xz$/\1/p')
+source=$(dirname "$tarball")/vorvik-$version-source.tar.xz
+[ -f "$source" ] && xz -t "$source" || fail "no source archive $source beside the tarball"
+commit=$(git -C "$repository" rev-parse HEAD)
+[ "$(xz -dc "$source" | git get-tar-commit-id)" = "$commit" ] || fail "the source archive is not of the commit $commit"
+mkdir "$work/source"
+tar -xJf "$source" -C "$work/source"
+[ "$(ls "$work/source")" = "vorvik-$version-source" ] || fail "the source archive holds $(ls "$work/source")"
+unpacked=$(cd "$work/source/vorvik-$version-source" && git init -q && git add -f -A && git write-tree)
+[ "$unpacked" = "$(git -C "$repository" rev-parse "HEAD^{tree}")" ] || fail "the unpacked source is not the commit's tree"
+echo "check-release: $(basename "$source") unpacks into the tree of $commit"
+
+# The launchers run on any GNU C library since 2.17 and load nothing but it;
+# the floor they check is the newest of each run-time version that the
+# folder's other files ask for.
+for launcher in vorvik take-topics-from lib/vorvik-can-run; do
+  versions=$(objdump -T "$folder/$launcher" | grep -o '(GLIBC[A-Z]*_[0-9.]*)' | tr -d '()' | sort -uV)
+  newest=$(tail -1 <<<"$versions")
+  [ "$(printf '%s\nGLIBC_2.17\n' "$newest" | sort -V | tail -1)" = GLIBC_2.17 ] && ! grep -q GLIBCXX <<<"$versions" ||
+    fail "$launcher needs $newest"
+  needed=$(objdump -p "$folder/$launcher" | awk '/NEEDED/ { print $2 }' | sort | tr '\n' ' ')
+  [ "$needed" = "libc.so.6 libdl.so.2 " ] || fail "$launcher loads $needed"
+done
+measured=$(find "$folder/lib" "$folder/plugins" -type f -name '*.so*' -exec objdump -T {} + |
+           grep -o '(\(GLIBC\|GLIBCXX\|CXXABI\)_[0-9.]*)' | tr -d '()' | sort -uV)
+for name in GLIBC GLIBCXX CXXABI; do
+  newest=$(grep "^${name}_" <<<"$measured" | tail -1)
+  grep -q "^version [^ ]* $newest\$" "$folder/lib/system-floor" || fail "the floor does not name $newest: $(cat "$folder/lib/system-floor")"
+done
+echo "check-release: the launchers need GLIBC_2.17 at most; the floor is $(grep -o 'GLIBC_[0-9.]*\|GLIBCXX_[0-9.]*\|CXXABI_[0-9.]*' "$folder/lib/system-floor" | tr '\n' ' ')"
 
 # The upgrade: this folder takes the topics of an old one (a copy of it with
 # two imported topics, the first one's number taken here too).
