@@ -112,7 +112,7 @@ static int HasVersion(const char* Soname, const char* Needed, const char* Packag
         snprintf(Newest, sizeof Newest, "GLIBC_%s", gnu_get_libc_version());
     else
         NewestVersion(Library, Prefix, Newest, sizeof Newest);
-    dlclose(Library);
+    /* Left loaded: the program loads it anyway, and would load it again. */
     if (Newest[0] && CompareVersions(Newest + strlen(Prefix), Number) >= 0)
         return 1;
     const char* Has = Newest[0] ? Newest : "-";

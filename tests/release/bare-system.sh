@@ -48,7 +48,7 @@ cannot_run() {
   # Started from a menu (stderr no terminal) the line comes as a notification.
   mkdir -p "$root$home/runtime"
   chmod 700 "$root$home/runtime"
-  dbus-daemon --session --nofork --address="unix:path=$root$home/runtime/bus" --print-address=3 3>"$work/bus" &
+  dbus-daemon --session --nofork --address="unix:path=$root$home/runtime/bus" --print-address=3 3>"$work/bus" 2>/dev/null &
   bus=$!
   for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
   /usr/bin/python3 "$here/notification-service.py" "unix:path=$root$home/runtime/bus" "$work/notified" >"$work/service" &
