@@ -120,7 +120,7 @@ if [ "${1:-}" = "--inside" ]; then
   exit 0
 fi
 
-[ "$(id -u)" -eq 0 ] || fail "the bare-system test needs root (chroot); run scripts/test as root, as CI does"
+[ "$(id -u)" -eq 0 ] || fail "the bare-system test needs root (debootstrap, chroot): run it with sudo (scripts/test does that for a user who may use sudo)"
 tarball=$(realpath "$1")
 root=$("$here/bare-system-root.sh" "$2/bare-system") || exit 1
 # A fresh user's home each run; the root itself is kept.
