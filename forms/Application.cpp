@@ -160,7 +160,7 @@ TApplication::TApplication(int& Argc, char** Argv) : Qt(StartToolkit(Argc, Argv)
     // The program's windows come and go by its own rules: hiding the last
     // visible one (the contents dialog before the book is shown) must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0.2"));
+    QApplication::setApplicationVersion(QStringLiteral(VORVIK_VERSION));
 }
 
 TApplication::~TApplication()

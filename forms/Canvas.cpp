@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QStringList>
 
 QColor ToQColor(TColor Color)
 {
@@ -18,12 +19,27 @@ QColor ToQColor(TColor Color)
     return QColor((Color >> 16) & 0xFF, (Color >> 8) & 0xFF, Color & 0xFF);
 }
 
+namespace {
+
+// The families a font is drawn with. The fonts the windows were designed
+// with ("MS Sans Serif", "Arial") are not found here: their metric twin
+// stands in, at the same pixel height. Any other is asked for by its name.
+QStringList FamiliesFor(const std::string& Name)
+{
+    QStringList Families;
+    if (Name != "MS Sans Serif" && Name != "Arial")
+        Families << QString::fromStdString(Name);
+    Families << QStringLiteral("Liberation Sans") << QStringLiteral("DejaVu Sans");
+    return Families;
+}
+
+} // namespace
+
 QFont ToQFont(const TFont& Font)
 {
-    // The fonts the windows were designed with are not found here: their
-    // metric twin stands in, at the same pixel height.
-    QFont Result(QStringLiteral("Liberation Sans"));
-    Result.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    const QStringList Families = FamiliesFor(Font.Name);
+    QFont Result(Families.front());
+    Result.setFamilies(Families);
     Result.setPixelSize(Font.Height < 0 ? -Font.Height : Font.Height);
     Result.setBold(Font.Bold);
     Result.setItalic(Font.Italic);

@@ -145,7 +145,11 @@ TEST_P(TwoMonitors, EveryControlTakesThePointerOnEitherMonitorAndADragKeepsThePr
 
 // Both monitors at 200 %, and one at 200 % beside one at 100 %.
 INSTANTIATE_TEST_SUITE_P(Scales, TwoMonitors,
-                         testing::Values(Scales{"QT_SCALE_FACTOR=2", 2, 2}, Scales{"QT_SCREEN_SCALE_FACTORS=2;1", 2, 1}));
+                         testing::Values(Scales{"QT_SCALE_FACTOR=2", 2, 2}, Scales{"QT_SCREEN_SCALE_FACTORS=2;1", 2, 1}),
+                         [](const testing::TestParamInfo<Scales>& Info) -> std::string {
+                             return Info.param.First == Info.param.Second ? "both_at_200_percent"
+                                                                          : "at_200_and_100_percent";
+                         });
 
 namespace {
 
@@ -192,4 +196,7 @@ TEST_P(OneScale, EachHotZoneBeginsAndEndsWithItsPicturesPixels)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, OneScale, testing::Values(1.0, 1.5, 2.0, 3.0));
+INSTANTIATE_TEST_SUITE_P(Scales, OneScale, testing::Values(1.0, 1.5, 2.0, 3.0),
+                         [](const testing::TestParamInfo<double>& Info) {
+                             return "at_" + std::to_string(std::lround(Info.param * 100)) + "_percent";
+                         });

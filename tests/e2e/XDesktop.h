@@ -166,12 +166,14 @@ public:
     }
 
     // A property of a window as xprop prints it after the name and " = " (or
-    // ": "); empty when the window has none.
-    // Window is an id, or "-root".
+    // ": "); empty when the window has none. Window is an id, or "-root".
+    // xprop prints text as UTF-8 only in a UTF-8 locale (in any other, as
+    // octal escapes), so it runs in C.UTF-8 whatever locale the test has.
     std::string Property(const std::string& Window, const std::string& Name) const
     {
         const std::string Target = Window == "-root" ? Window : "-id " + Window;
-        const std::string Line = CommandOutput("DISPLAY=" + Display + " xprop " + Target + " " + Name + " 2>/dev/null");
+        const std::string Line = CommandOutput("DISPLAY=" + Display + " LC_ALL=C.UTF-8 xprop " + Target + " " + Name
+                                               + " 2>/dev/null");
         for (const char* Separator : {" = ", ": "}) {
             const auto At = Line.find(Separator);
             if (At != std::string::npos && Line.find("not found") == std::string::npos)

@@ -262,7 +262,17 @@ def use_the_book(display, program, speech, folder):
         check(False, "Alt+F4 ended the program")
 
 
+def speak_english():
+    """Orca says its role names and messages, which the checks look for, in
+    the language of its locale: everything here runs in C.UTF-8, whatever
+    locale the test was started in."""
+    for name in [name for name in os.environ if name.startswith("LC_") or name in ("LANG", "LANGUAGE")]:
+        del os.environ[name]
+    os.environ["LC_ALL"] = "C.UTF-8"
+
+
 def main():
+    speak_english()
     if sys.argv[1] == "--once":
         sys.exit(run_once(sys.argv[2], sys.argv[3]))
     for attempt in range(2):

@@ -2,6 +2,7 @@
 // of both folders compared, byte for byte, before and after.
 
 #include "extras/TopicUpgrade.h"
+#include "CaseName.h"
 #include "ProgramFolderTree.h"
 #include "TempFolder.h"
 
@@ -109,7 +110,7 @@ TEST_P(TopicUpgrade, bringsWhatTheNewFolderLacksAndLeavesTheOldOneUntouched)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TopicUpgrade, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<TUpgradeCase>& Info) { return "case" + std::to_string(Info.index); });
+                         [](const testing::TestParamInfo<TUpgradeCase>& Info) { return CaseName(Info.param.Name); });
 
 TEST(TopicUpgradeRefusal, anOldFolderWithoutCatalogueOrTheProgramsOwnFolderIsRefusedUntouched)
 {

@@ -160,3 +160,12 @@ TEST_F(LabelDrawing, TabsAreExpandedWhateverTheAlignment)
     EXPECT_EQ(RightLast - RightFirst, Wide);
     EXPECT_GE(RightLast, Width - 3);
 }
+
+TEST_F(LabelDrawing, TheDesignedFontsDrawWithTheirStandInAndAnyOtherByItsName)
+{
+    const auto Designed = Drawn("Анекдот 123").Pixels;
+    Label->Font.Name = "Arial";
+    EXPECT_EQ(Drawn("Анекдот 123").Pixels, Designed);
+    Label->Font.Name = "DejaVu Sans";
+    EXPECT_NE(Drawn("Анекдот 123").Pixels, Designed);
+}

@@ -2,6 +2,7 @@
 // catch every way a cut could show, the label must draw exactly the pixels
 // of Qt's layout of the whole caption.
 
+#include "CaseName.h"
 #include "forms/Form.h"
 #include "forms/internal/Canvas.h"
 #include "system/TextCodec.h"
@@ -150,11 +151,6 @@ TEST_P(LimitedLayout, AnUnwrappedLabelDrawsWhatTheWholeLayoutDraws)
 }
 
 INSTANTIATE_TEST_SUITE_P(TrickyPages, LimitedLayout, testing::ValuesIn(PageCases),
-                         [](const testing::TestParamInfo<TLabelCase>& Info) {
-                             std::string Name;
-                             for (const char C : std::string(Info.param.What))
-                                 Name += std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
-                             return Name;
-                         });
+                         [](const testing::TestParamInfo<TLabelCase>& Info) { return CaseName(Info.param.What); });
 
 } // namespace

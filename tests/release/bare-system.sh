@@ -196,7 +196,7 @@ if [ "${1:-}" = "--inside" ]; then
   exit 0
 fi
 
-[ "$(id -u)" -eq 0 ] || fail "the bare-system test needs root (chroot); run scripts/test as root, as CI does"
+[ "$(id -u)" -eq 0 ] || fail "the bare-system test needs root (debootstrap, chroot): run it with sudo (scripts/test does that for a user who may use sudo)"
 tarball=$(realpath "$1")
 build=$2
 top=$(tar -tJf "$tarball" | sed -n 1p | cut -d/ -f1)

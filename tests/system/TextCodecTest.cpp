@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 struct ShownCase {
+    const char* Name;
     const char* Bytes;
     const char* Shown;
 };
@@ -16,12 +17,13 @@ TEST_P(DisplayText, ShowsOldFilesAndUtf8Alike)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DisplayText,
-                         testing::Values(ShownCase{"plain ASCII", "plain ASCII"},
-                                         ShownCase{"\xC0\xED\xE5\xEA\xE4\xEE\xF2", "Анекдот"},
-                                         ShownCase{"\xA8\xB8\xB9", "Ёё№"},
-                                         ShownCase{"Анекдот", "Анекдот"},
+                         testing::Values(ShownCase{"plain_ASCII", "plain ASCII", "plain ASCII"},
+                                         ShownCase{"code_page_1251", "\xC0\xED\xE5\xEA\xE4\xEE\xF2", "Анекдот"},
+                                         ShownCase{"code_page_1251_yo_and_numero", "\xA8\xB8\xB9", "Ёё№"},
+                                         ShownCase{"UTF_8", "Анекдот", "Анекдот"},
                                          // Broken UTF-8 is read as code page 1251.
-                                         ShownCase{"\xD0\x90\xD0", "РђР"}));
+                                         ShownCase{"broken_UTF_8", "\xD0\x90\xD0", "РђР"}),
+                         [](const testing::TestParamInfo<ShownCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(NativeFileName, TurnsStoredNamesIntoPathsHere)
 {

@@ -5,18 +5,25 @@
 
 #include "MainWindowFixture.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 using namespace FormDriver;
 
 namespace {
 
+// Read as the toolkit reads it: with a point, whatever the locale (the
+// toolkit has set the user's by the time a test runs).
 double ScreenScale()
 {
     const char* Factor = std::getenv("QT_SCALE_FACTOR");
-    return Factor ? std::atof(Factor) : 1.0;
+    double Scale = 1.0;
+    if (Factor)
+        std::from_chars(Factor, Factor + std::strlen(Factor), Scale);
+    return Scale;
 }
 
 int Sum(uint32_t C) { return int((C >> 16) & 0xFF) + int((C >> 8) & 0xFF) + int(C & 0xFF); }

@@ -1,4 +1,5 @@
 #include "BookFixture.h"
+#include "CaseName.h"
 #include "system/Errors.h"
 #include "view/TwoPageView.h"
 
@@ -60,12 +61,8 @@ TEST_P(ShowPagesTest, FillsTheBookFromTheTopicFile)
     EXPECT_EQ(Form1->Label4->Caption(), C.RightNumber);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ShowPagesTest, testing::ValuesIn(Cases), [](const auto& Info) {
-    std::string Name;
-    for (const char* P = Info.param.Name; *P; ++P)
-        Name += std::isalnum(static_cast<unsigned char>(*P)) ? *P : '_';
-    return Name;
-});
+INSTANTIATE_TEST_SUITE_P(Pages, ShowPagesTest, testing::ValuesIn(Cases),
+                         [](const auto& Info) { return CaseName(Info.param.Name); });
 
 TEST_F(BookTest, ConversionErrorWhileTheRightPageIsSoughtKeepsTheLeftPage)
 {
