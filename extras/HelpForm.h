@@ -8,23 +8,23 @@ class TForm3 : public TForm {
 public:
     TForm3();
 
-    TSpeedButton* SpeedButton1;
-    TLabel* Label1;
-    TSpeedButton* SpeedButton2;
-    TLabel* Label2;
-    TSpeedButton* SpeedButton3;
-    TLabel* Label3;
-    TSpeedButton* SpeedButton4;
-    TLabel* Label4;
-    TSpeedButton* SpeedButton5;
-    TLabel* Label5;
-    TSpeedButton* SpeedButton6;
-    TLabel* Label6;
-    TLabel* Label7;
-    TLabel* Label8;
-    TLabel* Label9;
+    TSpeedButton* SpeedButton1; // picture of the first-pages button
+    TLabel* Label1;             // ... and what it does
+    TSpeedButton* SpeedButton2; // picture of the last-pages button
+    TLabel* Label2;             // ... and what it does
+    TSpeedButton* SpeedButton3; // picture of the contents button
+    TLabel* Label3;             // ... and what it does
+    TSpeedButton* SpeedButton4; // picture of the copy button
+    TLabel* Label4;             // ... and what it does
+    TSpeedButton* SpeedButton5; // picture of the home page button
+    TLabel* Label5;             // ... and what it does
+    TSpeedButton* SpeedButton6; // picture of the add-topics button
+    TLabel* Label6;             // ... and what it does
+    TLabel* Label7;             // where to get more topics, and how to add them
+    TLabel* Label8;             // the home page address, a link
+    TLabel* Label9;             // the corners turn, the cross quits
 
-    void Label8Click(TObject* Sender);
+    void Label8Click(TObject* Sender); // opens the home page
 
 private:
     TSpeedButton* CreatePicture(int Left, int Top, const char* Glyph);

@@ -1,13 +1,13 @@
 #include "view/ContentsForm.h"
 
+#include "view/WindowDrag.h"
+
 TForm2* Form2 = nullptr;
 
 namespace {
 
 // The window drag of the contents dialog.
-int32_t DragX = 0;
-int32_t DragY = 0;
-bool Dragging = false;
+TWindowDrag Drag;
 
 } // namespace
 
@@ -38,24 +38,17 @@ TForm2::TForm2()
 
 void TForm2::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y)
 {
-    if (StartSystemMove())
-        return;
-    DragX = X;
-    DragY = Y;
-    Dragging = true;
+    Drag.MouseDown(*this, X, Y);
 }
 
 void TForm2::Image1MouseMove(TObject*, TShiftState, int X, int Y)
 {
-    if (!Dragging)
-        return;
-    SetLeft(Left() + X - DragX);
-    SetTop(Top() + Y - DragY);
+    Drag.MouseMove(*this, X, Y);
 }
 
 void TForm2::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int)
 {
-    Dragging = false;
+    Drag.MouseUp();
 }
 
 void TForm2::ListBox1DblClick(TObject*)

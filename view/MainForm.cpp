@@ -7,15 +7,14 @@
 #include "forms/Application.h"
 #include "system/SystemServices.h"
 #include "view/ReadingState.h"
+#include "view/WindowDrag.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
 // The window drag of the main window.
-int32_t DragX = 0;
-int32_t DragY = 0;
-bool Dragging = false;
+TWindowDrag Drag;
 
 constexpr TCursor HandCursor = 1;
 constexpr TColor BookInk = RGB(46, 32, 20);
@@ -158,24 +157,17 @@ void TForm1::FormCreate(TObject*)
 
 void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y)
 {
-    if (Form1->StartSystemMove())
-        return;
-    DragX = X;
-    DragY = Y;
-    Dragging = true;
+    Drag.MouseDown(*Form1, X, Y);
 }
 
 void TForm1::Image1MouseMove(TObject*, TShiftState, int X, int Y)
 {
-    if (!Dragging)
-        return;
-    Form1->SetLeft(Form1->Left() + X - DragX);
-    Form1->SetTop(Form1->Top() + Y - DragY);
+    Drag.MouseMove(*Form1, X, Y);
 }
 
 void TForm1::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int)
 {
-    Dragging = false;
+    Drag.MouseUp();
 }
 
 void TForm1::Image2Click(TObject*)

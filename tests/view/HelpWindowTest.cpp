@@ -26,19 +26,19 @@ protected:
 
 TEST_F(HelpWindowTest, BothHomePageControlsLaunchTheSameAddress)
 {
-    DoubleClick(*Form1, 550, 140); // SpeedButton6: each click of a double click counts
+    DoubleClick(*Form1, 550, 140); // the home page button: each click of a double click counts
     ASSERT_EQ(Launched.size(), 2u);
     EXPECT_EQ(Launched[0], HomePageAddress());
     EXPECT_EQ(Launched[1], HomePageAddress());
 
     bool OpenAndModal = false;
     WhenModal([&] {
-        DoubleClick(*Form3, 300, 248); // Label8: only the first click counts
+        DoubleClick(*Form3, 300, 248); // the home page address: only the first click counts
         ProcessEvents();
         OpenAndModal = Form3->Visible() && ActiveModalForm() == Form3;
         Key(*Form3, TKey::AltF4);
     });
-    Click(*Form1, 580, 375); // SpeedButton5 shows the help window modally
+    Click(*Form1, 580, 375); // the HELP! picture shows the help window modally
     EXPECT_TRUE(OpenAndModal);
     EXPECT_FALSE(Form3->Visible());
     ASSERT_EQ(Launched.size(), 3u);
