@@ -287,7 +287,7 @@ void ExpectSound(const TCrashCase& Case, const TPlace& Place, TMoment Moment, co
 
 std::string Describe(const TKillPoint& Point, size_t Index, size_t Count)
 {
-    return "killed at call " + std::to_string(Index + 1) + " of " + std::to_string(Count) + ", " + Point.Syscall + " #"
+    return "call " + std::to_string(Index + 1) + " of " + std::to_string(Count) + ", " + Point.Syscall + " #"
         + std::to_string(Point.Nth);
 }
 
@@ -345,7 +345,7 @@ bool RunCrashCase(const TCrashCase& Case, bool DownloadsApart)
         return false;
     const std::vector<TKillPoint>& Points = *Traced;
     for (size_t K = 0; K < Points.size(); ++K) {
-        const std::string Where = Describe(Points[K], K, Points.size());
+        const std::string Where = "killed at " + Describe(Points[K], K, Points.size());
         const TPlace Place(Case, DownloadsApart);
         const TRun Child = RunInjected(Place, Case, Points[K], "signal=SIGKILL", Limit);
         EXPECT_TRUE(Killed(Child.Status)) << Where << ": the call was not reached, status " << Child.Status;

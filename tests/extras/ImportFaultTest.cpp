@@ -488,14 +488,19 @@ TEST(TopicImportFaults, AHugeFileWithoutALineEndComesInInLittleMemory)
         BecomeUser();
         const rlimit Limit{1ull << 30, 1ull << 30};
         setrlimit(RLIMIT_AS, &Limit);
-        _exit(ImportFiles({Big}, Program.Root).empty() ? 0 : 5);
+        try {
+            _exit(ImportFiles({Big}, Program.Root).empty() ? 0 : 5);
+        } catch (...) {
+            _exit(6); // out of memory
+        }
     }
     int Status = 0;
     rusage Usage {};
     ASSERT_EQ(wait4(Child, &Status, 0, &Usage), Child);
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "the import ended with status " << Status;
     EXPECT_LT(Usage.ru_maxrss, 64 * 1024) << "peak resident memory, KiB";
-    EXPECT_EQ(fs::file_size(Program.Root + "Files/addon0.jkb"), static_cast<uintmax_t>(Size));
+    std::error_code Missing;
+    EXPECT_EQ(fs::file_size(Program.Root + "Files/addon0.jkb", Missing), static_cast<uintmax_t>(Size));
     // The title is looked for from line 2 on, which this file lacks.
     EXPECT_EQ(TempFolder::Read(Program.Root + "Appendix.lst"), Entries({{"Старые", "old.jkb"}, {"", "addon0.jkb"}}));
 }
