@@ -26,7 +26,7 @@ RULES = {
     # The tests of the forms layer look at its internals and draw with Qt.
     "tests/forms": ({"testdrivers", "screenreader", "forms", "system"}, True, True),
     "tests": ({"testdrivers", "view", "extras", "data", "forms", "screenreader", "system"}, False, False),
-    # The import's record is fuzzed too; the rest of extras/ is no fuzz target's.
+    # The fuzz targets read the data layer's files and the import's record.
     "fuzz": ({"extras", "data", "system"}, False, False),
     "bench": ({"testdrivers", "view", "extras", "data", "forms", "system"}, False, False),
 }
