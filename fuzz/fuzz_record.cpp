@@ -54,7 +54,8 @@ void BuiltFromFields(std::string_view Input)
     const std::string Flags = TakeField(Input);
     Record.KeepSource = !Flags.empty() && (Flags[0] & 1);
     Record.CatalogueCreated = !Flags.empty() && (Flags[0] & 2);
-    for (const char C : TakeField(Input))
+    // Six bytes at most: a position a file can have.
+    for (const char C : TakeField(Input).substr(0, 6))
         Record.Entry.WritePos = Record.Entry.WritePos * 256 + static_cast<unsigned char>(C) % 128;
     Record.Entry.OldTail = TakeField(Input);
     Record.Entry.Bytes = std::string(Input);
