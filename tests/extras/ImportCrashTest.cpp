@@ -5,6 +5,8 @@
 // holds nothing unlisted but what the import's record accounts for. Then a
 // start settles it (each file at its source or listed once, nothing
 // unlisted, no record), and one more import brings every file in once.
+// So too when that start first meets a failing disk, and when the chosen
+// file's name holds another file by then.
 
 #include "extras/ImportRecord.h"
 #include "extras/TopicImport.h"
@@ -334,6 +336,32 @@ std::vector<std::string> StillAtSource(const TPlace& Place, size_t Chosen)
     return Paths;
 }
 
+// What a kill left, settled by a start (ByStart) or by the next import of
+// the files that lie only at their source; then one more import of what is
+// still there brings every file in.
+void SettleAndComplete(const TCrashCase& Case, const TPlace& Place, bool ByStart, const std::string& Where)
+{
+    if (ByStart) {
+        FinishInterruptedImport(Place.Program);
+        ExpectSound(Case, Place, TMoment::Settled, Where + ", then a start");
+    } else {
+        const std::map<std::string, std::string> Files = FilesIn(Place.Program + "Files");
+        std::vector<std::string> OnlyThere;
+        for (size_t D = 0; D < Case.Chosen; ++D) {
+            const std::string Path = Place.Downloads + Downloads[D].first;
+            const bool AlsoInFiles = std::any_of(Files.begin(), Files.end(), [&](const auto& F) {
+                return F.second == Topic(Downloads[D].second);
+            });
+            if (fs::exists(Path) && !AlsoInFiles)
+                OnlyThere.push_back(Path);
+        }
+        EXPECT_TRUE(ImportFiles(OnlyThere, Place.Program).empty()) << Where;
+        ExpectSound(Case, Place, TMoment::Settled, Where + ", then an import");
+    }
+    EXPECT_TRUE(ImportFiles(StillAtSource(Place, Case.Chosen), Place.Program).empty()) << Where;
+    ExpectSound(Case, Place, TMoment::Complete, Where + ", then one more import");
+}
+
 // Returns false when the row needs a file system apart that may not be
 // mounted here.
 bool RunCrashCase(const TCrashCase& Case, bool DownloadsApart)
@@ -350,28 +378,7 @@ bool RunCrashCase(const TCrashCase& Case, bool DownloadsApart)
         const TRun Child = RunInjected(Place, Case, Points[K], "signal=SIGKILL", Limit);
         EXPECT_TRUE(Killed(Child.Status)) << Where << ": the call was not reached, status " << Child.Status;
         ExpectSound(Case, Place, TMoment::Killed, Where);
-        // Settled by a start, or by the next import (every other kill), of
-        // the files that lie only at their source; then one more import of
-        // what is still there.
-        if (K % 2 == 0) {
-            FinishInterruptedImport(Place.Program);
-            ExpectSound(Case, Place, TMoment::Settled, Where + ", then a start");
-        } else {
-            const std::map<std::string, std::string> Files = FilesIn(Place.Program + "Files");
-            std::vector<std::string> OnlyThere;
-            for (size_t D = 0; D < Case.Chosen; ++D) {
-                const std::string Path = Place.Downloads + Downloads[D].first;
-                const bool AlsoInFiles = std::any_of(Files.begin(), Files.end(), [&](const auto& F) {
-                    return F.second == Topic(Downloads[D].second);
-                });
-                if (fs::exists(Path) && !AlsoInFiles)
-                    OnlyThere.push_back(Path);
-            }
-            EXPECT_TRUE(ImportFiles(OnlyThere, Place.Program).empty()) << Where;
-            ExpectSound(Case, Place, TMoment::Settled, Where + ", then an import");
-        }
-        EXPECT_TRUE(ImportFiles(StillAtSource(Place, Case.Chosen), Place.Program).empty());
-        ExpectSound(Case, Place, TMoment::Complete, Where + ", then one more import");
+        SettleAndComplete(Case, Place, K % 2 == 0, Where);
         if (::testing::Test::HasFailure())
             break; // the first kill point that fails tells enough
     }
@@ -421,6 +428,126 @@ void RunErrorCase(const TCrashCase& Case, bool DownloadsApart, const std::string
         if (::testing::Test::HasFailure())
             break;
     }
+}
+
+// What a kill left, apart from the record's own bytes (which name the
+// temporary folder): the files in Files, at their source and the catalogue.
+std::string StateOf(const TPlace& Place)
+{
+    std::string State;
+    for (const auto& [Name, Bytes] : FilesIn(Place.Program + "Files")) {
+        TImportRecord Record;
+        State += Name + ": " + (Name == RecordName ? (ParseRecord(Bytes, Record) ? "whole" : "cut") : Bytes) + "\n";
+    }
+    for (const auto& [Name, Bytes] : FilesIn(Place.Downloads))
+        State += "at its source: " + Name + "\n";
+    if (fs::exists(Place.Program + "Appendix.lst"))
+        State += TempFolder::Read(Place.Program + "Appendix.lst");
+    return State;
+}
+
+// The kill points of the import that leave a record, one for each state
+// they leave it in.
+std::vector<TKillPoint> RecordedKills(const TCrashCase& Case, bool DownloadsApart)
+{
+    const std::optional<std::vector<TKillPoint>> Points = TraceImport(Case, DownloadsApart, "");
+    std::vector<TKillPoint> Kills;
+    std::set<std::string> States;
+    for (const TKillPoint& Point : Points.value_or(std::vector<TKillPoint>{})) {
+        const TPlace Place(Case, DownloadsApart);
+        RunInjected(Place, Case, Point, "signal=SIGKILL");
+        if (fs::exists(Place.Program + "Files/" + RecordName) && States.insert(StateOf(Place)).second)
+            Kills.push_back(Point);
+    }
+    return Kills;
+}
+
+// The calls of a start that finds what the kill left.
+std::vector<TKillPoint> TraceRecovery(const TCrashCase& Case, bool DownloadsApart, const TKillPoint& Kill)
+{
+    const TPlace Place(Case, DownloadsApart);
+    RunInjected(Place, Case, Kill, "signal=SIGKILL");
+    const std::string Trace = Place.Place.Path("trace");
+    const TRun Start = Run({"strace", "-qq", "-o", Trace, "--", IMPORT_CHILD, Place.Program});
+    EXPECT_TRUE(WIFEXITED(Start.Status) && WEXITSTATUS(Start.Status) == 0);
+    ExpectSound(Case, Place, TMoment::Settled, "a start not failed");
+    return KillPoints(TempFolder::Read(Trace));
+}
+
+// Each state a kill leaves with a record, then a start that a failing disk
+// fails at each of its calls in turn: it decides nothing on what it could
+// not read. Either it settled the import (the record gone) or everything is
+// as sound as the kill left it, record and all; then the next start or
+// import settles it.
+void RunFailedRecoveryCase(const TCrashCase& Case, bool DownloadsApart)
+{
+    SCOPED_TRACE(Case.Name);
+    const std::vector<TKillPoint> Kills = RecordedKills(Case, DownloadsApart);
+    EXPECT_GE(Kills.size(), 3u) << "too few kills leave a record";
+    for (const TKillPoint& Kill : Kills) {
+        const std::vector<TKillPoint> Calls = TraceRecovery(Case, DownloadsApart, Kill);
+        for (size_t K = 0; K < Calls.size(); ++K) {
+            if (Calls[K].Syscall == "close")
+                continue;
+            const std::string Where = "killed at " + Kill.Syscall + " #" + std::to_string(Kill.Nth)
+                + ", then a start's " + Describe(Calls[K], K, Calls.size()) + " failing with EIO";
+            const TPlace Place(Case, DownloadsApart);
+            RunInjected(Place, Case, Kill, "signal=SIGKILL");
+            const TRun Start = Run({"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + Calls[K].Syscall, "-e",
+                                    "inject=" + Calls[K].Syscall + ":error=EIO:when=" + std::to_string(Calls[K].Nth),
+                                    "--", IMPORT_CHILD, Place.Program});
+            EXPECT_TRUE(WIFEXITED(Start.Status) && WEXITSTATUS(Start.Status) == 0)
+                << Where << ": status " << Start.Status;
+            const bool Kept = fs::exists(Place.Program + "Files/" + RecordName);
+            // Settled, it may leave a copy never named, for the next start.
+            ExpectSound(Case, Place, Kept ? TMoment::Killed : TMoment::Failed, Where);
+            SettleAndComplete(Case, Place, K % 2 == 0, Where);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
+// A kill that leaves the add-on file in Files, and then the name of the
+// chosen file holding something else: the add-on file, now the one copy of
+// what was chosen, is listed by the next start, and the source's name keeps
+// what it holds.
+void RunReplacedSourceCase(const TCrashCase& Case, bool DownloadsApart)
+{
+    SCOPED_TRACE(Case.Name);
+    const auto& [Download, Title] = Downloads[0];
+    const std::string Listed = Case.EntriesFollow + Case.Joint + Entries({{Title, "addon0.jkb"}});
+    // What the source's name holds then; nothing: the name is free.
+    const std::pair<const char*, std::optional<std::string>> Replacements[] = {
+        {"another file", Topic("Чужие")}, {"nothing", std::nullopt}, {"a fresh copy of the same bytes", Topic(Title)}};
+    size_t Tried = 0;
+    for (const TKillPoint& Kill : RecordedKills(Case, DownloadsApart)) {
+        for (const auto& [What, Bytes] : Replacements) {
+            const std::string Where = "killed at " + Kill.Syscall + " #" + std::to_string(Kill.Nth)
+                + ", the source's name then holding " + What;
+            const TPlace Place(Case, DownloadsApart);
+            RunInjected(Place, Case, Kill, "signal=SIGKILL");
+            const std::string Source = Place.Downloads + Download;
+            if (!fs::exists(Place.Program + "Files/addon0.jkb") || !fs::exists(Source))
+                break;
+            ++Tried;
+            fs::remove(Source);
+            if (Bytes)
+                std::ofstream(Source, std::ios::binary) << *Bytes;
+            FinishInterruptedImport(Place.Program);
+            if (Bytes == Topic(Title)) {
+                // Still at its source: either place will do, but only one.
+                ExpectSound(Case, Place, TMoment::Settled, Where);
+                continue;
+            }
+            SCOPED_TRACE(Where);
+            EXPECT_EQ(TempFolder::Read(Place.Program + "Appendix.lst"), Listed);
+            using TFiles = std::map<std::string, std::string>;
+            EXPECT_EQ(FilesIn(Place.Program + "Files"), (TFiles{{"addon0.jkb", Topic(Title)}, {"old.jkb", OldTopic}}));
+            EXPECT_EQ(FilesIn(Place.Downloads), (Bytes ? TFiles{{Download, *Bytes}} : TFiles{}));
+        }
+    }
+    EXPECT_GE(Tried, 6u) << "too few kills leave the file in both places";
 }
 
 const std::string Plain = Entries({{"Старые", "old.jkb"}});
@@ -487,6 +614,34 @@ TEST(TopicImportErrors, AFailingOrFullDiskDuringACopyFromAnotherFileSystem)
     for (const TCrashCase& Case : Cases)
         for (const char* Error : {"EIO", "ENOSPC"})
             RunErrorCase(Case, true, Error);
+}
+
+TEST(TopicImportErrors, ARecoveryThatAFailingDiskStopsKeepsItsRecordForTheNextOne)
+{
+    const TCrashCase Case = {.Name = "one file", .Catalogue = Plain, .EntriesFollow = Plain};
+    if (system("strace -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is missing";
+    RunFailedRecoveryCase(Case, false);
+    const TCrashCase Apart = {.Name = "one file from another file system", .Catalogue = Plain, .EntriesFollow = Plain};
+    if (!TPlace(Apart, true).Mounted)
+        GTEST_SKIP() << "a memory file system may not be mounted here (needs root and the right to mount)";
+    RunFailedRecoveryCase(Apart, true);
+}
+
+TEST(TopicImportCrashes, AfterAKillTheAddonFileIsListedWhenTheSourcesNameHoldsAnotherFile)
+{
+    const TCrashCase Cases[] = {
+        {.Name = "one file", .Catalogue = Plain, .EntriesFollow = Plain},
+        {.Name = "no catalogue", .Catalogue = std::nullopt, .EntriesFollow = ""},
+    };
+    if (system("strace -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is missing";
+    for (const TCrashCase& Case : Cases)
+        RunReplacedSourceCase(Case, false);
+    const TCrashCase Apart = {.Name = "one file from another file system", .Catalogue = Plain, .EntriesFollow = Plain};
+    if (!TPlace(Apart, true).Mounted)
+        GTEST_SKIP() << "a memory file system may not be mounted here (needs root and the right to mount)";
+    RunReplacedSourceCase(Apart, true);
 }
 
 // A power cut may leave the record cut short at any byte; only a whole one is
