@@ -430,15 +430,14 @@ void RunErrorCase(const TCrashCase& Case, bool DownloadsApart, const std::string
     }
 }
 
-// What a kill left, apart from the record's own bytes (which name the
-// temporary folder): the files in Files, at their source and the catalogue.
+// What a kill left, as far as a recovery tells: the files in Files (of the
+// record, which names the temporary folder, and of a copy never named, only
+// that they are there), those at their source and the catalogue.
 std::string StateOf(const TPlace& Place)
 {
     std::string State;
-    for (const auto& [Name, Bytes] : FilesIn(Place.Program + "Files")) {
-        TImportRecord Record;
-        State += Name + ": " + (Name == RecordName ? (ParseRecord(Bytes, Record) ? "whole" : "cut") : Bytes) + "\n";
-    }
+    for (const auto& [Name, Bytes] : FilesIn(Place.Program + "Files"))
+        State += Name + (Name == RecordName || Name == CopyName ? "" : ": " + Bytes) + "\n";
     for (const auto& [Name, Bytes] : FilesIn(Place.Downloads))
         State += "at its source: " + Name + "\n";
     if (fs::exists(Place.Program + "Appendix.lst"))
@@ -446,8 +445,8 @@ std::string StateOf(const TPlace& Place)
     return State;
 }
 
-// The kill points of the import that leave a record, one for each state
-// they leave it in.
+// The kill points of the import that leave a whole record, one for each
+// state they leave it in.
 std::vector<TKillPoint> RecordedKills(const TCrashCase& Case, bool DownloadsApart)
 {
     const std::optional<std::vector<TKillPoint>> Points = TraceImport(Case, DownloadsApart, "");
@@ -456,7 +455,9 @@ std::vector<TKillPoint> RecordedKills(const TCrashCase& Case, bool DownloadsApar
     for (const TKillPoint& Point : Points.value_or(std::vector<TKillPoint>{})) {
         const TPlace Place(Case, DownloadsApart);
         RunInjected(Place, Case, Point, "signal=SIGKILL");
-        if (fs::exists(Place.Program + "Files/" + RecordName) && States.insert(StateOf(Place)).second)
+        TImportRecord Record;
+        const std::string RecordPath = Place.Program + "Files/" + RecordName;
+        if (fs::exists(RecordPath) && ParseRecord(TempFolder::Read(RecordPath), Record) && States.insert(StateOf(Place)).second)
             Kills.push_back(Point);
     }
     return Kills;
