@@ -42,7 +42,11 @@ TFileFault TCatalogueAppend::Open(const std::string& CataloguePath, bool CreateM
 
 TFileFault TCatalogueAppend::Plan(const std::string& Title, const std::string& Name, TEntryPlan& Plan) const
 {
+    // Planned at a size that a failing disk did not tell, the entry would
+    // go over the catalogue's first bytes.
     const long long OldSize = File.Size();
+    if (OldSize < 0)
+        return TFileFault::Failed;
     std::string Tail(static_cast<size_t>(std::min(OldSize, AppendTailSize)), '\0');
     if (const TFileFault Fault = File.ReadAt(Tail.data(), Tail.size(), OldSize - static_cast<long long>(Tail.size()));
         Fault != TFileFault::None)
@@ -91,11 +95,13 @@ TEntryState TCatalogueAppend::StateOf(const TEntryPlan& Plan) const
 {
     const long long Size = File.Size();
     const long long Longest = static_cast<long long>(std::max(Plan.Bytes.size(), Plan.OldTail.size()));
+    if (Size < 0)
+        return TEntryState::Unread;
     if (Size < Plan.WritePos)
         return TEntryState::Unknown;
     std::string There(static_cast<size_t>(std::min(Size - Plan.WritePos, Longest)), '\0');
     if (File.ReadAt(There.data(), There.size(), Plan.WritePos) != TFileFault::None)
-        return TEntryState::Unknown;
+        return TEntryState::Unread;
     if (There.starts_with(Plan.Bytes))
         return TEntryState::Written;
     // Whatever a write cut short by a power cut left is no longer than what

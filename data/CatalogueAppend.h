@@ -25,6 +25,7 @@ enum class TEntryState {
     Written,    // the whole entry
     NotWritten, // the old bytes, all or some of them, or a part of the entry
     Unknown,    // something else: changed by someone else since
+    Unread,     // not known now: the catalogue could not be read
 };
 
 class TCatalogueAppend {
@@ -61,7 +62,7 @@ public:
     TFileFault Sync();
 
     // Removes a catalogue that holds nothing, as one made for an import that
-    // was then undone.
+    // was then undone, or killed before it wrote its record.
     void RemoveIfEmpty();
 
     // Releases the catalogue. One that Open created and that got no entry is

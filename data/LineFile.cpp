@@ -99,6 +99,7 @@ void LineFile::OpenRead(const std::string& Path)
     Start = Stop = 0;
     NextRead = std::min(ReadSize, FirstReadSize);
     TextEnded = false;
+    ReadError = false;
     SkipLineFeed = false;
     FState = TLineFileState::Reading;
 }
@@ -149,6 +150,7 @@ bool LineFile::FillBuffer()
     NextRead = ReadSize;
     if (Got <= 0) {
         TextEnded = true;
+        ReadError = Got < 0;
         return false;
     }
     Start = 0;
@@ -266,6 +268,33 @@ void LineFile::PassRestOfLine()
     while (FillBuffer()) {
         if (const void* End = std::memchr(Buffer.get(), CarriageReturn, Stop)) {
             PassLineEnd(static_cast<size_t>(static_cast<const char*>(End) - Buffer.get()));
+            return;
+        }
+        Start = Stop;
+    }
+}
+
+void LineFile::ReadLine(std::string& S, size_t Longest)
+{
+    S.clear();
+    if (AtEnd())
+        return;
+    const char* From = Buffer.get() + Start;
+    if (const void* End = std::memchr(From, CarriageReturn, Stop - Start)) {
+        const size_t Length = static_cast<size_t>(static_cast<const char*>(End) - From);
+        S.assign(From, std::min(Length, Longest));
+        PassLineEnd(Start + Length);
+        return;
+    }
+    S.assign(From, std::min(Stop - Start, Longest));
+    Start = Stop;
+    while (FillBuffer()) {
+        const void* End = std::memchr(Buffer.get(), CarriageReturn, Stop);
+        const size_t Length = End ? static_cast<size_t>(static_cast<const char*>(End) - Buffer.get()) : Stop;
+        if (S.size() < Longest)
+            S.append(Buffer.get(), std::min(Length, Longest - S.size()));
+        if (End) {
+            PassLineEnd(Length);
             return;
         }
         Start = Stop;

@@ -36,6 +36,10 @@ public:
     // Reuses S's buffer, so a loop over the lines of a file allocates nothing
     // once S has grown to its longest line.
     void ReadLine(std::string& S);
+    // The line's first Longest bytes at most; the rest of it is passed over
+    // without being kept, so a file without line ends takes no more memory
+    // than Longest.
+    void ReadLine(std::string& S, size_t Longest);
     // The next line without copying it; valid until the next call on this
     // object.
     std::string_view ReadLineView();
@@ -56,6 +60,10 @@ public:
     // file is empty or ends with a line end (CR, or CR LF).
     bool AtLineStart() const { return LineStart; }
     TLineFileState State() const { return FState; }
+    // Whether a read since OpenRead failed (a failing disk), so that the text
+    // ended early; the readers of the program's files take no notice, the
+    // import does.
+    bool ReadFailed() const { return ReadError; }
 
 private:
     bool OpenFile(const std::string& Path, int Flags, int LockKind);
@@ -85,6 +93,7 @@ private:
     size_t Start = 0;
     size_t Stop = 0;
     bool TextEnded = false;
+    bool ReadError = false;
     // The CR that ended the last line may be followed by an LF that has not
     // been read yet; it is dropped when it comes.
     bool SkipLineFeed = false;

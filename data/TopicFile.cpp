@@ -121,14 +121,27 @@ TPageBody ReadPageBody(LineFile& F)
     return Body;
 }
 
-std::string ReadTopicName(const std::string& Path)
+bool ReadTopicName(const std::string& Path, std::string& Title)
 {
+    // The keyword and its two separators, then the title.
+    constexpr size_t Longest = 6 + MaxTitleLength;
     LineFile F;
     F.OpenRead(Path);
-    F.ReadLine();
-    std::string S = F.ReadLine();
+    const bool Opened = F.State() == TLineFileState::Reading;
+    std::string S;
+    F.ReadLine(S, Longest);
+    F.ReadLine(S, Longest);
     while (!F.AtEnd() && !HasKeyword(S, NameKey, 1))
-        F.ReadLine(S);
+        F.ReadLine(S, Longest);
+    const bool Read = Opened && !F.ReadFailed();
     F.Close();
-    return RestFrom(7, S);
+    Title = RestFrom(7, S);
+    return Read;
+}
+
+std::string ReadTopicName(const std::string& Path)
+{
+    std::string Title;
+    ReadTopicName(Path, Title);
+    return Title;
 }

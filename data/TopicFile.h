@@ -34,5 +34,12 @@ TPageBody ReadPageBody(LineFile& F);
 std::optional<std::string> ReadPageBody(LineFile& F, std::string& Text);
 
 // The title that the name line gives, from line 2 on; without a name line,
-// characters 7 on of the last line.
+// characters 7 on of the last line. Lines are read no further than a title
+// may reach: a longer one gives its first MaxTitleLength characters.
 std::string ReadTopicName(const std::string& Path);
+// The same, false when the file could not be opened or read to the end of
+// what the title needs (a failing disk): the title is then unknown.
+bool ReadTopicName(const std::string& Path, std::string& Title);
+
+// Longer than any title a contents list can show.
+constexpr size_t MaxTitleLength = 1024;

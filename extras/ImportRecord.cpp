@@ -59,30 +59,73 @@ std::string FilesPath(const std::string& ProgramDir, const std::string& Name)
     return ProgramDir + "Files" + PathDelim + Name;
 }
 
+// Each step tells whether it decided: a file that could not be looked at or
+// compared now (a failing disk) leaves the record for the next try.
+
 // The entry is whole: what was left is making sure of it and taking the source
 // away, if it is still there and the same file or the same bytes.
 // The catalogue's own name is put on the disk too: the killed import may
-// have made it.
+// have made it. A source whose name now holds another file stays.
 bool Complete(TCatalogueAppend& Catalogue, const TImportRecord& Record, const std::string& Target,
               const std::string& ProgramDir)
 {
     if (Catalogue.Sync() != TFileFault::None)
         return false;
     SyncFolderOf(ProgramDir + "Appendix.lst");
-    if (!Record.KeepSource && NameTaken(Record.Source) && SameFileOrEqualCopy(Record.Source, Target))
-        return RemoveFileDurably(Record.Source) == TFileFault::None;
-    return true;
+    if (Record.KeepSource)
+        return true;
+    switch (KindOf(Record.Source)) {
+    case TNameKind::Missing: return true;
+    case TNameKind::Unknown: return false;
+    default: break;
+    }
+    switch (MatchFiles(Record.Source, Target)) {
+    case TFileMatch::Same: return RemoveFileDurably(Record.Source) == TFileFault::None;
+    case TFileMatch::Different: return true;
+    case TFileMatch::Unknown: return false;
+    }
+    return false;
 }
 
 // The entry is not whole: the catalogue gets its old bytes back and Files
 // loses the file, which is still at its source.
-bool Revert(TCatalogueAppend& Catalogue, const TImportRecord& Record, const std::string& Target)
+bool Revert(TCatalogueAppend& Catalogue, const TImportRecord& Record, const std::string& Target, bool TargetThere)
 {
     if (Catalogue.Undo(Record.Entry) != TFileFault::None)
         return false;
-    if (RegularFileExists(Target) && SameFileOrEqualCopy(Record.Source, Target))
-        return RemoveFileDurably(Target) == TFileFault::None;
-    return true;
+    return !TargetThere || RemoveFileDurably(Target) == TFileFault::None;
+}
+
+// The entry was not written. The file in Files goes only while its source
+// still holds it; taken from its source meanwhile, or its source's name now
+// holding another file, the file in Files is the one copy, and is listed.
+// A link or anything else in the add-on's place is not the import's.
+bool FinishUnwritten(TCatalogueAppend& Catalogue, const TImportRecord& Record, const std::string& Target, bool& Listed)
+{
+    Listed = false;
+    switch (KindOf(Target)) {
+    case TNameKind::Unknown: return false;
+    case TNameKind::RegularFile: break;
+    default: return Revert(Catalogue, Record, Target, false);
+    }
+    bool OneCopy = false;
+    switch (KindOf(Record.Source)) {
+    case TNameKind::Unknown: return false;
+    case TNameKind::Missing: OneCopy = true; break;
+    default:
+        switch (MatchFiles(Record.Source, Target)) {
+        case TFileMatch::Unknown: return false;
+        case TFileMatch::Same: break;
+        case TFileMatch::Different: OneCopy = true; break;
+        }
+    }
+    if (OneCopy) {
+        // What a cut write left of the entry goes first.
+        Listed = Catalogue.Undo(Record.Entry) == TFileFault::None
+            && Catalogue.Append(Record.Title, Record.Target) == TFileFault::None;
+        return Listed;
+    }
+    return Revert(Catalogue, Record, Target, true);
 }
 
 } // namespace
@@ -134,46 +177,58 @@ bool ParseRecord(std::string_view Bytes, TImportRecord& Record)
 
 // Which way it goes depends on where the file is and how far the entry got:
 // the file must stay at its source, or in Files under a whole entry.
-bool FinishRecordedImport(TCatalogueAppend& Catalogue, const std::string& ProgramDir)
+TRecovery FinishRecordedImport(TCatalogueAppend& Catalogue, const std::string& ProgramDir)
 {
     const std::string RecordPath = ImportRecordPath(ProgramDir);
-    if (!NameTaken(RecordPath))
-        return false;
-    bool Undone = false;
-    // A step that fails now (a disk that went read-only, say) keeps the
-    // record for the next try.
-    bool Settled = true;
     std::string Bytes;
+    switch (ReadSmallFile(RecordPath, Bytes)) {
+    case TFileFault::None: break;
+    case TFileFault::NotFound:
+    case TFileFault::FolderMissing:
+        // A copy that a killed import, or a failed removal, left unnamed:
+        // the lock held, no other import is writing it.
+        RemoveFile(ImportCopyPath(ProgramDir));
+        return TRecovery::NoRecord;
+    default:
+        // Unreadable now, or not a file of the import's own (a link to
+        // another file): neither acted on nor removed.
+        return TRecovery::Kept;
+    }
+    TRecovery Outcome = TRecovery::Settled;
     TImportRecord Record;
-    if (ReadSmallFile(RecordPath, Bytes) && ParseRecord(Bytes, Record)) {
+    // One cut short by a power cut was never acted on.
+    if (ParseRecord(Bytes, Record)) {
         const std::string Target = FilesPath(ProgramDir, Record.Target);
+        bool Decided = true;
         switch (Catalogue.StateOf(Record.Entry)) {
         case TEntryState::Written:
             // The file came in before its entry was written; without it in
-            // Files (taken away by hand) the entry is left to name nothing
-            // rather than the catalogue cut.
-            if (RegularFileExists(Target))
-                Settled = Complete(Catalogue, Record, Target, ProgramDir);
-            break;
-        case TEntryState::NotWritten:
-            // Taken from its source by someone else meanwhile: the one copy
-            // stays in Files, and is listed.
-            if (RegularFileExists(Target) && !NameTaken(Record.Source)) {
-                Settled = Catalogue.Append(Record.Title, Record.Target) == TFileFault::None;
-            } else {
-                Settled = Revert(Catalogue, Record, Target);
-                Undone = Settled && Record.CatalogueCreated;
+            // Files (taken away by hand, or a link put there) the entry is
+            // left to name nothing rather than the catalogue cut.
+            switch (KindOf(Target)) {
+            case TNameKind::RegularFile: Decided = Complete(Catalogue, Record, Target, ProgramDir); break;
+            case TNameKind::Unknown: Decided = false; break;
+            default: break;
             }
             break;
+        case TEntryState::NotWritten: {
+            bool Listed = false;
+            Decided = FinishUnwritten(Catalogue, Record, Target, Listed);
+            if (Decided && !Listed && Record.CatalogueCreated)
+                Outcome = TRecovery::Undone;
+            break;
+        }
         case TEntryState::Unknown:
             // Changed by hand or by another program since: nothing is cut,
             // and no file removed, on a guess.
             break;
+        case TEntryState::Unread: Decided = false; break;
         }
+        if (!Decided)
+            return TRecovery::Kept;
     }
-    if (!Settled)
-        return false;
     RemoveFile(ImportCopyPath(ProgramDir));
-    RemoveFileDurably(RecordPath);
-    return Undone;
+    if (RemoveFileDurably(RecordPath) != TFileFault::None)
+        return TRecovery::Kept;
+    return Outcome;
 }

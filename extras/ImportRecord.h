@@ -32,8 +32,13 @@ std::string RecordBytes(const TImportRecord& Record);
 // never acted on, as nothing is done before it is on the disk.
 bool ParseRecord(std::string_view Bytes, TImportRecord& Record);
 
+enum class TRecovery {
+    NoRecord,
+    Settled, // finished or undone, the record removed
+    Undone,  // undone, and the import had made the catalogue, which then has no reason to be
+    Kept,    // not decided (a disk that failed now, a link in the record's place): the record stays for the next try
+};
+
 // With the catalogue locked: finishes or undoes the import that a record left
-// behind names, then removes the record. Does nothing without one. True when
-// the import was undone and had made the catalogue, which then has no reason
-// to be.
-bool FinishRecordedImport(TCatalogueAppend& Catalogue, const std::string& ProgramDir);
+// behind names, then removes the record, and a copy that was never named.
+TRecovery FinishRecordedImport(TCatalogueAppend& Catalogue, const std::string& ProgramDir);

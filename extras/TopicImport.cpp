@@ -5,8 +5,11 @@
 #include "data/TopicFile.h"
 #include "extras/ImportRecord.h"
 #include "system/SystemServices.h"
+#include "system/TextCodec.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -65,6 +68,7 @@ std::string CatalogueFault(TFileFault Fault, const std::string& ProgramDir)
     case TFileFault::NotRegular: return "файл Appendix.lst не читается";
     case TFileFault::Busy: return "файл Appendix.lst занят другой программой";
     case TFileFault::NoSpace: return "нет места на диске";
+    case TFileFault::SymbolicLink: return "файл Appendix.lst является символической ссылкой";
     default: return "не удалось записать Appendix.lst";
     }
 }
@@ -104,7 +108,7 @@ std::string BringIn(TCatalogueAppend& Catalogue, const std::string& Chosen, cons
     TImportRecord Record{.Source = Chosen, .Target = AddonName(N), .Title = Title,
                          .KeepSource = IsSymbolicLink(Chosen), .CatalogueCreated = Catalogue.Created(), .Entry = {}};
     if (const TFileFault Fault = Catalogue.Plan(Title, Record.Target, Record.Entry); Fault != TFileFault::None)
-        return CatalogueFault(Fault, ProgramDir);
+        return Fault == TFileFault::Failed ? "не удалось прочитать Appendix.lst" : CatalogueFault(Fault, ProgramDir);
     if (const TFileFault Fault = WriteNewFileDurably(RecordPath, RecordBytes(Record)); Fault != TFileFault::None)
         return MoveFault(Fault);
     const std::string CopyPath = ImportCopyPath(ProgramDir);
@@ -147,11 +151,18 @@ std::string ImportTopic(const std::string& Chosen, const std::string& ProgramDir
     // Known before anything is written: a file that may not leave its folder.
     if (!IsSymbolicLink(Chosen) && !MayWrite(FolderOf(Chosen)))
         return MoveFault(TFileFault::SourceFolderDenied);
-    const std::string Title = ReadTopicName(Chosen);
+    // A file that a failing disk lets be read only in part would be listed
+    // under a title that is not its own.
+    std::string Title;
+    if (!ReadTopicName(Chosen, Title))
+        return "не удалось прочитать файл";
     TCatalogueAppend Catalogue;
     if (const TFileFault Fault = Catalogue.Open(CataloguePath(ProgramDir), true); Fault != TFileFault::None)
         return CatalogueFault(Fault, ProgramDir);
-    FinishRecordedImport(Catalogue, ProgramDir);
+    if (FinishRecordedImport(Catalogue, ProgramDir) == TRecovery::Kept)
+        return KindOf(ImportRecordPath(ProgramDir)) == TNameKind::SymbolicLink
+            ? "файл Files/.import-record является символической ссылкой"
+            : "не удалось завершить прерванное добавление (Files/.import-record)";
     return BringIn(Catalogue, Chosen, Title, ProgramDir);
 }
 
@@ -169,6 +180,24 @@ std::vector<TNotImported> ImportFiles(const std::vector<std::string>& Chosen, co
     return Left;
 }
 
+namespace {
+
+// A name as the program shows text (code page 1251 unless it is UTF-8), on
+// the one line of its file: a line break or another control character in it
+// shows as the replacement sign.
+std::string ShownName(const std::string& Name)
+{
+    std::string Shown;
+    for (const char C : DisplayUtf8(Name))
+        if (static_cast<unsigned char>(C) < 0x20 || C == 0x7F)
+            Shown += "\uFFFD";
+        else
+            Shown += C;
+    return Shown;
+}
+
+} // namespace
+
 // The box puts the period after the last line; the others get theirs here.
 std::string NotImportedMessage(const std::vector<TNotImported>& Files)
 {
@@ -176,17 +205,24 @@ std::string NotImportedMessage(const std::vector<TNotImported>& Files)
     for (const TNotImported& File : Files) {
         if (!Message.empty())
             Message += ".\n";
-        Message += "Файл не добавлен: " + File.Name + " — " + File.Reason;
+        Message += "Файл не добавлен: " + ShownName(File.Name) + " — " + File.Reason;
     }
     return Message;
 }
 
+// An import killed after it made the catalogue and before it wrote its
+// record leaves the catalogue empty, which reads as none: it goes too, under
+// the lock, so that another copy's import that has just made it and holds it
+// is waited for and keeps it. Only a start that finds one of these pays for
+// the lock.
 void FinishInterruptedImport(const std::string& ProgramDir)
 {
-    if (!NameTaken(ImportRecordPath(ProgramDir)))
+    const std::string Catalogue = CataloguePath(ProgramDir);
+    std::error_code Unknown;
+    const bool EmptyCatalogue = std::filesystem::file_size(Catalogue, Unknown) == 0 && !Unknown;
+    if (!NameTaken(ImportRecordPath(ProgramDir)) && !NameTaken(ImportCopyPath(ProgramDir)) && !EmptyCatalogue)
         return;
-    TCatalogueAppend Catalogue;
-    if (Catalogue.Open(CataloguePath(ProgramDir), true) == TFileFault::None
-        && FinishRecordedImport(Catalogue, ProgramDir))
-        Catalogue.RemoveIfEmpty();
+    TCatalogueAppend Locked;
+    if (Locked.Open(Catalogue, true) == TFileFault::None && FinishRecordedImport(Locked, ProgramDir) != TRecovery::Kept)
+        Locked.RemoveIfEmpty();
 }

@@ -8,6 +8,7 @@
 #include "data/TopicFile.h"
 #include "FuzzSupport.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,8 @@ inline std::string ModelName(TModelFile F)
     std::string S = F.ReadLine();
     while (!F.AtEnd() && !Keyword(S, "NAME", 1))
         S = F.ReadLine();
-    return CutText(7, Length(S) - 6, S);
+    // No title is longer than a contents list can show.
+    return CutText(7, std::min(Length(S) - 6, static_cast<int>(MaxTitleLength)), S);
 }
 
 } // namespace TopicModel

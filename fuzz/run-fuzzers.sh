@@ -12,7 +12,7 @@ build=$1
 seconds=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
-targets=${*:-fuzz_linefile fuzz_texttoint fuzz_topic fuzz_catalogue}
+targets=${*:-fuzz_linefile fuzz_texttoint fuzz_topic fuzz_catalogue fuzz_record}
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vorvik-fuzz-run.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT INT TERM

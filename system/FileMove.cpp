@@ -5,6 +5,7 @@
 #include "system/SystemFault.h"
 #include "system/SystemServices.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -92,7 +93,7 @@ TFileFault FaultOfRemoval(TFileFault Fault)
 // permissions and times, as a rename would.
 TFileFault WriteCopy(int In, const struct stat& Info, const std::string& To)
 {
-    TDescriptor Out(open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    TDescriptor Out(open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!Out.Valid())
         return errno == ENOENT ? TFileFault::FolderMissing : LastFault();
     TFileFault Fault = CopyContents(In, Out.Get());
@@ -279,7 +280,7 @@ TFileFault RemoveFileDurably(const std::string& Path)
 
 TFileFault WriteNewFileDurably(const std::string& Path, const std::string& Bytes)
 {
-    TDescriptor Out(open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644));
+    TDescriptor Out(open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644));
     if (!Out.Valid())
         return errno == ENOENT ? TFileFault::FolderMissing : LastFault();
     TFileFault Fault = WriteAll(Out.Get(), Bytes.data(), Bytes.size());
@@ -295,25 +296,30 @@ TFileFault WriteNewFileDurably(const std::string& Path, const std::string& Bytes
     return TFileFault::None;
 }
 
-bool ReadSmallFile(const std::string& Path, std::string& Bytes)
+TFileFault ReadSmallFile(const std::string& Path, std::string& Bytes)
 {
-    constexpr off_t Largest = 1 << 20;
-    TDescriptor In(open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat Info {};
-    if (!In.Valid() || fstat(In.Get(), &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_size > Largest)
-        return false;
+    constexpr size_t Largest = 1 << 20;
     Bytes.clear();
+    TDescriptor In(open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
+    if (!In.Valid())
+        return LastFault();
+    struct stat Info {};
+    if (fstat(In.Get(), &Info) != 0)
+        return TFileFault::Failed;
+    if (!S_ISREG(Info.st_mode))
+        return TFileFault::NotRegular;
     char Buffer[1 << 14];
-    for (;;) {
-        const ssize_t Got = read(In.Get(), Buffer, sizeof Buffer);
+    while (Bytes.size() <= Largest) {
+        const ssize_t Got = read(In.Get(), Buffer, std::min(sizeof Buffer, Largest + 1 - Bytes.size()));
         if (Got < 0 && errno == EINTR)
             continue;
         if (Got < 0)
-            return false;
+            return TFileFault::Failed;
         if (Got == 0)
-            return true;
+            break;
         Bytes.append(Buffer, static_cast<size_t>(Got));
     }
+    return TFileFault::None;
 }
 
 namespace {
@@ -336,25 +342,30 @@ bool ReadBlock(int Fd, char* To, size_t Size, size_t& Got)
 
 } // namespace
 
-bool SameFileOrEqualCopy(const std::string& A, const std::string& B)
+TFileMatch MatchFiles(const std::string& A, const std::string& B)
 {
     TDescriptor InA(open(A.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     TDescriptor InB(open(B.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat InfoA {}, InfoB {};
     if (!InA.Valid() || !InB.Valid() || fstat(InA.Get(), &InfoA) != 0 || fstat(InB.Get(), &InfoB) != 0)
-        return false;
+        return TFileMatch::Unknown;
     if (InfoA.st_dev == InfoB.st_dev && InfoA.st_ino == InfoB.st_ino)
-        return true;
+        return TFileMatch::Same;
     if (!S_ISREG(InfoA.st_mode) || !S_ISREG(InfoB.st_mode) || InfoA.st_size != InfoB.st_size)
-        return false;
+        return TFileMatch::Different;
     static char BufferA[1 << 16], BufferB[1 << 16];
     for (;;) {
         size_t GotA = 0, GotB = 0;
         if (!ReadBlock(InA.Get(), BufferA, sizeof BufferA, GotA) || !ReadBlock(InB.Get(), BufferB, sizeof BufferB, GotB))
-            return false;
+            return TFileMatch::Unknown;
         if (GotA != GotB || std::memcmp(BufferA, BufferB, GotA) != 0)
-            return false;
+            return TFileMatch::Different;
         if (GotA == 0)
-            return true;
+            return TFileMatch::Same;
     }
+}
+
+bool SameFileOrEqualCopy(const std::string& A, const std::string& B)
+{
+    return MatchFiles(A, B) == TFileMatch::Same;
 }

@@ -12,13 +12,15 @@
 namespace {
 
 // O_NONBLOCK: a pipe in the file's place must not hang the program.
-constexpr int OpenFlags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+// O_NOFOLLOW: a link in its place (from an odd archive, say) must not make
+// the program write into the file it points to.
+constexpr int OpenFlags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
 
 // Refused for want of permission: whether the file could at least be read
 // tells the user which of the two is missing.
 TFileFault FaultOfRefusedOpen(const std::string& Path)
 {
-    const int Probe = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int Probe = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     if (Probe < 0)
         return TFileFault::ReadDenied;
     close(Probe);
@@ -118,7 +120,7 @@ TFileFault TLockedFile::OpenOnce(const std::string& Path, bool CreateMissing, bo
 long long TLockedFile::Size() const
 {
     struct stat Info {};
-    return Fd >= 0 && fstat(Fd, &Info) == 0 ? static_cast<long long>(Info.st_size) : 0;
+    return Fd >= 0 && fstat(Fd, &Info) == 0 ? static_cast<long long>(Info.st_size) : -1;
 }
 
 TFileFault TLockedFile::ReadAt(char* To, size_t Count, long long At) const

@@ -26,12 +26,14 @@ public:
     TLockedFile& operator=(const TLockedFile&) = delete;
 
     // An existing regular file; a missing one is created when CreateMissing.
-    // Refused, with the reason, when it cannot be both read and written, or
-    // another program still holds it locked after LockWait.
+    // Refused, with the reason, when it cannot be both read and written, is a
+    // symbolic link (which is never written through), or another program
+    // still holds it locked after LockWait.
     TFileFault Open(const std::string& Path, bool CreateMissing);
     // Whether Open made the file.
     bool Created() const { return WasCreated; }
 
+    // -1 when the size cannot be known now.
     long long Size() const;
     TFileFault ReadAt(char* To, size_t Count, long long At) const;
     TFileFault WriteAt(const char* From, size_t Count, long long At);

@@ -20,6 +20,7 @@ inline TFileFault FaultOfError(int Error)
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return TFileFault::NoSpace;
+    case ELOOP: return TFileFault::SymbolicLink;
     default: return TFileFault::Failed;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "system/TextCodec.h"
 
+#include <cerrno>
 #include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +35,16 @@ bool IsSymbolicLink(const std::string& Path)
 {
     struct stat Info {};
     return lstat(Path.c_str(), &Info) == 0 && S_ISLNK(Info.st_mode);
+}
+
+TNameKind KindOf(const std::string& Path)
+{
+    struct stat Info {};
+    if (lstat(Path.c_str(), &Info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? TNameKind::Missing : TNameKind::Unknown;
+    if (S_ISREG(Info.st_mode))
+        return TNameKind::RegularFile;
+    return S_ISLNK(Info.st_mode) ? TNameKind::SymbolicLink : TNameKind::Other;
 }
 
 bool MayWrite(const std::string& Path)

@@ -22,6 +22,7 @@ enum class TFileFault {
     SourceFolderDenied, // the file may not be taken out of its folder
     Busy,               // another program holds the file locked
     NoSpace,            // the disk is full, or the file may grow no more
+    SymbolicLink,       // a symbolic link, where a write would reach the file it points to
     Failed,             // anything else
 };
 
@@ -34,6 +35,12 @@ bool RegularFileExists(const std::string& Path);
 bool NameTaken(const std::string& Path);
 
 bool IsSymbolicLink(const std::string& Path);
+
+// What bears the name itself, a symbolic link not followed; Unknown when the
+// name could not be looked up (a failing disk), so that nothing is decided
+// on a guess.
+enum class TNameKind { Missing, RegularFile, SymbolicLink, Other, Unknown };
+TNameKind KindOf(const std::string& Path);
 
 // Whether this user may write the file, or add names to the folder.
 bool MayWrite(const std::string& Path);
@@ -69,13 +76,20 @@ TFileFault RemoveFileDurably(const std::string& Path);
 // Writes a new file, which must not exist yet, with exactly these bytes; a
 // write that fails leaves nothing at Path.
 TFileFault WriteNewFileDurably(const std::string& Path, const std::string& Bytes);
-// The whole of a small regular file; false when there is none to read.
-bool ReadSmallFile(const std::string& Path, std::string& Bytes);
+// The bytes of a small regular file under its own name (a symbolic link is
+// refused, not followed). Of a file longer than 1 MiB only the first 1 MiB
+// and one byte are given, which tells that it is longer. NotFound when there
+// is none; Failed when it could not be read now.
+TFileFault ReadSmallFile(const std::string& Path, std::string& Bytes);
 // Puts the folder that holds Path on the disk: names added, moved or removed.
 void SyncFolderOf(const std::string& Path);
 // Whether both names lead to one file, or to two regular files with the same
 // bytes: either one may then go without anything being lost.
 bool SameFileOrEqualCopy(const std::string& A, const std::string& B);
+// The same test, telling a difference from a comparison that failed (a file
+// that could not be opened or read now).
+enum class TFileMatch { Same, Different, Unknown };
+TFileMatch MatchFiles(const std::string& A, const std::string& B);
 
 // A file name as the program's own files store it, made usable as part of a
 // path here: '\' becomes '/', and code page 1251 text that is not already

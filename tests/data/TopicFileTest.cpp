@@ -187,6 +187,10 @@ TEST(TopicName, TakesTheFirstNameLineFromLine2)
         {CrLfLines({"a", "b", "the last line"}), "st line"},
         {CrLfLines({"a", "NAME"}), ""},
         {CrLfLines({"NAME: Only line"}), ""},
+        // A line longer than any title gives a title's length of it, also
+        // without a line end.
+        {CrLfLines({"x", "NAME: " + std::string(5000, 't'), "NAME: y"}), std::string(MaxTitleLength, 't')},
+        {"x\r" + std::string(3000, 'y'), std::string(MaxTitleLength, 'y')},
         {"", ""},
     };
     TempFolder Folder;

@@ -3,6 +3,8 @@
 // the tests run as root, so that permissions bind as they do for a user; a
 // full disk is a small memory file system mounted for the row.
 
+#include "extras/ImportRecord.h"
+#include "data/TopicFile.h"
 #include "extras/TopicImport.h"
 #include "ProgramFolderTree.h"
 #include "TempFolder.h"
@@ -291,6 +293,18 @@ TEST(TopicImportFaults, EachFileComesInWholeOrStaysWhereItWas)
     const TTree NearlyFull = Collection(CatalogueAlmostAPage());
     const TTree WithCtrlZ = Collection(Entries({{"Старые", "old.jkb"}}) + "\x1A old end");
     const auto ReadOnly = fs::perms::owner_read | fs::perms::owner_exec;
+    // A file of the user's outside the program folder's own files.
+    const auto WithProfile = [](const TTree& Tree) {
+        return With(Tree, {{"Elsewhere", Folder}, {"Elsewhere/profile", "export PATH=$HOME/bin:$PATH\n"}});
+    };
+    const TTree LinkedCatalogue = With(Start, {{"Appendix.lst", LinkTo + "Elsewhere/profile"}});
+    // A whole record of another program folder, whose entry would be undone
+    // by cutting this catalogue to nothing.
+    TImportRecord Other{.Source = "/nonexistent/a.jkb", .Target = "addon5.jkb", .Title = "Чужая", .KeepSource = false,
+                        .CatalogueCreated = false, .Entry = {.WritePos = 0, .OldTail = "", .Bytes = std::string(200, 'x')}};
+    const TTree ElsewhereRecord = With(Start, {{"Files/.import-record", LinkTo + "../Elsewhere/.import-record"},
+                                               {"Elsewhere", Folder},
+                                               {"Elsewhere/.import-record", RecordBytes(Other)}});
 
     const TFaultCase Cases[] = {
         {.Name = "catalogue locked by another program", .Before = Start, .Chosen = {"Downloads/a.jkb"},
@@ -358,6 +372,21 @@ TEST(TopicImportFaults, EachFileComesInWholeOrStaysWhereItWas)
                         {"Files/addon1.jkb", Topic("Врачи")},
                         {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon0.jkb"}, {"Врачи", "addon1.jkb"}})}}),
          .Told = Tell("pipe.jkb", "это не обычный файл")},
+        // A link in the place of a file the import writes is never written
+        // through: the file it points to stays as it was.
+        {.Name = "a catalogue that is a link to a file outside", .Before = WithProfile(LinkedCatalogue),
+         .Chosen = {"Downloads/a.jkb"}, .After = WithProfile(LinkedCatalogue),
+         .Told = Tell("a.jkb", "файл Appendix.lst является символической ссылкой")},
+        {.Name = "a record that is a link to another folder's record", .Before = ElsewhereRecord,
+         .Chosen = {"Downloads/a.jkb"}, .After = ElsewhereRecord,
+         .Told = Tell("a.jkb", "файл Files/.import-record является символической ссылкой")},
+        // A copy left by a failed removal goes under the lock, before the
+        // file: a link only by its name.
+        {.Name = "a copy left in Files", .Before = With(Start, {{"Files/.import-copy", Topic("Армия")}}),
+         .Chosen = {"Downloads/a.jkb"}, .After = Imported},
+        {.Name = "a copy left in Files that is a link to a file outside",
+         .Before = WithProfile(With(Start, {{"Files/.import-copy", LinkTo + "../Elsewhere/profile"}})),
+         .Chosen = {"Downloads/a.jkb"}, .After = WithProfile(Imported)},
         {.Name = "no fault", .Before = Start, .Chosen = {"Downloads/a.jkb"}, .After = Imported},
     };
     std::vector<std::string> NotMounted;
@@ -386,4 +415,92 @@ TEST(TopicImportFaults, OnceTheFaultIsMendedTheNextImportWorks)
               With(Without(Collection(), {"Downloads/a.jkb"}),
                    {{"Files/addon0.jkb", Topic("Армия")},
                     {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon0.jkb"}})}}));
+}
+
+// A killed import's record whose add-on file has since become a link to the
+// file at its source: the source is not taken away as if Files held a copy.
+TEST(TopicImportFaults, ALinkInTheAddonsPlaceIsNotTakenForTheFile)
+{
+    const TTree Listed = With(Collection(), {{"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon0.jkb"}})}});
+    const TFaultCase Case{.Name = "a link at the add-on's name", .Before = Listed, .Chosen = {}, .After = {}};
+    bool Mounted = false;
+    const TProgramFolder Program(Case, Mounted);
+    const std::string Old = Entries({{"Старые", "old.jkb"}});
+    const TImportRecord Record{.Source = Program.Root + "Downloads/a.jkb", .Target = "addon0.jkb", .Title = "Армия",
+                               .KeepSource = false, .CatalogueCreated = false,
+                               .Entry = {.WritePos = static_cast<long long>(Old.size()), .OldTail = "",
+                                         .Bytes = Entries({{"Армия", "addon0.jkb"}})}};
+    std::ofstream(Program.Root + "Files/.import-record", std::ios::binary) << RecordBytes(Record);
+    fs::create_symlink("../Downloads/a.jkb", Program.Root + "Files/addon0.jkb");
+    if (geteuid() == 0) {
+        lchown((Program.Root + "Files/.import-record").c_str(), UserId, GroupId);
+        lchown((Program.Root + "Files/addon0.jkb").c_str(), UserId, GroupId);
+    }
+    EXPECT_EQ(ImportInChild(Case, Program.Root), "");
+    EXPECT_EQ(Program.Snapshot(), With(Listed, {{"Files/addon0.jkb", LinkTo + "../Downloads/a.jkb"}}));
+}
+
+// What the user is told stays one line a file, whatever the name holds, and
+// shows a name in code page 1251 as the program shows such text.
+TEST(TopicImportFaults, EachFileIsToldOnOneLineUnderItsShownName)
+{
+    const struct {
+        std::string Name;
+        std::string Shown;
+    } Cases[] = {
+        {"a.jkb", "a.jkb"},
+        {"Армия.jkb", "Армия.jkb"},
+        {"\xC0\xF0\xEC\xE8\xFF.jkb", "Армия.jkb"},
+        {"two\nlines\r.jkb", "two\uFFFDlines\uFFFD.jkb"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(NotImportedMessage({{Case.Name, "это не обычный файл"}}), Tell(Case.Shown, "это не обычный файл"))
+            << Case.Name;
+    EXPECT_EQ(NotImportedMessage({{"a\nb", "r1"}, {"c", "r2"}}), Tell("a\uFFFDb", "r1") + ".\n" + Tell("c", "r2"));
+}
+
+// Reading the title of a file without a line end holds only a title's length
+// of it: a 2 GB file comes in under a 1 GB address space, in little memory.
+TEST(TopicImportFaults, AHugeFileWithoutALineEndComesInInLittleMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+#endif
+    const TFaultCase Case{.Name = "huge", .Before = Collection(), .Chosen = {}, .After = {}};
+    bool Mounted = false;
+    const TProgramFolder Program(Case, Mounted);
+    const std::string Big = Program.Root + "Downloads/big.jkb";
+    constexpr off_t Size = 2LL << 30;
+    {
+        const int Fd = open(Big.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(Fd, 0);
+        ASSERT_EQ(ftruncate(Fd, Size), 0);
+        close(Fd);
+        if (geteuid() == 0)
+            lchown(Big.c_str(), UserId, GroupId);
+    }
+    const pid_t Child = fork();
+    if (Child == 0) {
+        BecomeUser();
+        const rlimit Limit{1ull << 30, 1ull << 30};
+        setrlimit(RLIMIT_AS, &Limit);
+        try {
+            _exit(ImportFiles({Big}, Program.Root).empty() ? 0 : 5);
+        } catch (...) {
+            _exit(6); // out of memory
+        }
+    }
+    int Status = 0;
+    rusage Usage {};
+    ASSERT_EQ(wait4(Child, &Status, 0, &Usage), Child);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "the import ended with status " << Status;
+    EXPECT_LT(Usage.ru_maxrss, 64 * 1024) << "peak resident memory, KiB";
+    std::error_code Missing;
+    EXPECT_EQ(fs::file_size(Program.Root + "Files/addon0.jkb", Missing), static_cast<uintmax_t>(Size));
+    // The title is looked for from line 2 on, which this file lacks.
+    EXPECT_EQ(TempFolder::Read(Program.Root + "Appendix.lst"), Entries({{"Старые", "old.jkb"}, {"", "addon0.jkb"}}));
 }

@@ -26,7 +26,8 @@ RULES = {
     # The tests of the forms layer look at its internals and draw with Qt.
     "tests/forms": ({"testdrivers", "screenreader", "forms", "system"}, True, True),
     "tests": ({"testdrivers", "view", "extras", "data", "forms", "screenreader", "system"}, False, False),
-    "fuzz": ({"data", "system"}, False, False),
+    # The fuzz targets read the data layer's files and the import's record.
+    "fuzz": ({"extras", "data", "system"}, False, False),
     "bench": ({"testdrivers", "view", "extras", "data", "forms", "system"}, False, False),
 }
 # Files outside the layer of their folder, and the rules they follow instead.
