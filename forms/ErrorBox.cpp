@@ -4,6 +4,7 @@
 #include "forms/internal/Canvas.h"
 #include "forms/internal/FormWindow.h"
 #include "forms/internal/Hints.h"
+#include "forms/internal/WindowSystem.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -30,6 +31,5 @@ void ShowErrorBox(const std::string& Message)
     Box.setTextFormat(Qt::PlainText);
     Box.setWindowModality(Qt::ApplicationModal);
     Box.exec();
-    if (WasActive)
-        WasActive->activateWindow();
+    WindowSystem::Reactivate(WasActive);
 }
