@@ -23,7 +23,12 @@ void ShowErrorBox(const std::string& Message)
         if (auto* Form = dynamic_cast<FormWindow*>(Window))
             Form->CancelCapture();
 
+    // A modal window that has just closed may still count as active until the
+    // window system has said otherwise: the box then gives the keyboard back
+    // to the main window.
     QWidget* WasActive = QApplication::activeWindow();
+    if ((!WasActive || !WasActive->isVisible()) && Application && Application->MainForm())
+        WasActive = &Application->MainForm()->Window();
     QString Text = ToQString(ErrorBoxText(Message));
     Text.replace(QChar(0), QChar(QChar::ReplacementCharacter));
     QMessageBox Box(QMessageBox::Critical, ToQString(Application ? Application->Title() : std::string()), Text,

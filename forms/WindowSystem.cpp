@@ -59,8 +59,34 @@ QWidget* ProgramWindow(xcb_window_t Id)
     return Found ? Found->window() : nullptr;
 }
 
+// The start of an XInput 2 pointer event (XIDeviceEvent), in which Qt
+// receives the mouse buttons.
+struct TDeviceEvent {
+    uint8_t ResponseType;
+    uint8_t Extension;
+    uint16_t Sequence;
+    uint32_t Length;
+    uint16_t EventType;
+    uint16_t DeviceId;
+    uint32_t Time;
+    uint32_t Detail;
+    xcb_window_t Root;
+    xcb_window_t Event;
+};
+constexpr uint16_t XIButtonPress = 4;
+
 class BlockedWindowWatch : public QAbstractNativeEventFilter {
 public:
+    explicit BlockedWindowWatch(xcb_connection_t* Connection)
+    {
+        const char Name[] = "XInputExtension";
+        xcb_query_extension_reply_t* Reply = xcb_query_extension_reply(
+            Connection, xcb_query_extension(Connection, sizeof Name - 1, Name), nullptr);
+        if (Reply && Reply->present)
+            XInput = Reply->major_opcode;
+        free(Reply);
+    }
+
     bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override
     {
         if (Type != "xcb_generic_event_t")
@@ -70,6 +96,12 @@ public:
         case XCB_BUTTON_PRESS:
             Later(reinterpret_cast<const xcb_button_press_event_t*>(Event)->event, false);
             break;
+        case XCB_GE_GENERIC: {
+            const auto* Device = static_cast<const TDeviceEvent*>(Message);
+            if (XInput >= 0 && Device->Extension == XInput && Device->EventType == XIButtonPress)
+                Later(Device->Event, false);
+            break;
+        }
         case XCB_FOCUS_IN: {
             // Qt hands the focus on to the modal window, which cannot take it
             // while it is minimised.
@@ -85,6 +117,8 @@ public:
     }
 
 private:
+    int XInput = -1;
+
     // Not while Qt is still handling the event.
     static void Later(xcb_window_t Id, bool OnlyMinimised)
     {
@@ -101,9 +135,10 @@ private:
 
 void WatchBlockedWindows(QObject* Owner)
 {
-    if (!XConnection())
+    xcb_connection_t* Connection = XConnection();
+    if (!Connection)
         return;
-    auto* Watch = new BlockedWindowWatch;
+    auto* Watch = new BlockedWindowWatch(Connection);
     QCoreApplication::instance()->installNativeEventFilter(Watch);
     QObject::connect(Owner, &QObject::destroyed, [Watch] {
         QCoreApplication::instance()->removeNativeEventFilter(Watch);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
