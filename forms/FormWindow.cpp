@@ -162,6 +162,8 @@ void FormWindow::MoveToDeviceOrigin()
     const QPointF Origin = Holder->geometry().topLeft();
     const QPointF Logical = Origin + (DeviceOrigin - Origin) / Holder->devicePixelRatio();
     move(qRound(Logical.x()), qRound(Logical.y()));
+    // Qt asks for its resize step again with every move.
+    WindowSystem::KeepExactSize(this);
 }
 
 void FormWindow::moveEvent(QMoveEvent*)

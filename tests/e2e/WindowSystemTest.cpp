@@ -285,15 +285,16 @@ std::string Trimmed(std::string Text)
     return Text;
 }
 
-class AfterModalWindows : public WindowSystem, public testing::WithParamInterface<bool> {};
+// A window manager by name, or none.
+class AfterModalWindows : public WindowSystem, public testing::WithParamInterface<std::string> {};
 
 } // namespace
 
 TEST_P(AfterModalWindows, TheBookIsActiveAndHasTheKeyboardAgain)
 {
-    const bool WithWindowManager = GetParam();
+    const bool WithWindowManager = GetParam() != "none";
     if (WithWindowManager) {
-        ASSERT_TRUE(X.StartWindowManager()) << "openbox did not start";
+        ASSERT_TRUE(X.StartWindowManager(WindowManagerCommand(GetParam()))) << GetParam() << " did not start";
     }
     // The fourth topic's header cannot be read: choosing it shows the error box.
     {
@@ -349,21 +350,39 @@ TEST_P(AfterModalWindows, TheBookIsActiveAndHasTheKeyboardAgain)
     BookHasTheKeyboard("the error box");
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, AfterModalWindows, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& Info) { return Info.param ? "openbox" : "none"; });
+INSTANTIATE_TEST_SUITE_P(WindowManagers, AfterModalWindows, testing::Values("openbox", "mutter", "kwin", "none"),
+                         [](const testing::TestParamInfo<std::string>& Info) { return Info.param; });
 
-// openbox (as KWin) minimises the book with its modal dialog, so the way back
-// is the book's activation, as a task bar or window switcher asks for it.
-TEST_F(WindowSystem, AMinimisedHelpWindowComesBackNormalAndActiveWithTheBookWhichTurnsAfterwards)
+namespace {
+
+// A window manager, and whether it minimises a modal dialog: openbox and KWin
+// do, with the window it belongs to; mutter refuses.
+struct Minimising {
+    const char* Name;
+    bool Minimises;
+};
+
+class MinimisedHelp : public WindowSystem, public testing::WithParamInterface<Minimising> {};
+
+} // namespace
+
+// The way back from a minimised dialog is the book's activation, as a task
+// bar or window switcher asks for it.
+TEST_P(MinimisedHelp, ComesBackNormalAndActiveWithTheBookWhichTurnsAfterwards)
 {
-    ASSERT_TRUE(X.StartWindowManager()) << "openbox did not start";
+    ASSERT_TRUE(X.StartWindowManager(WindowManagerCommand(GetParam().Name))) << GetParam().Name << " did not start";
     const Geometry G = OpenTheBook();
     ASSERT_FALSE(Book.empty());
     X.Click(G.X + 580, G.Y + 375);
     const std::string Help = X.WaitForWindow(HelpSize);
     ASSERT_FALSE(Help.empty()) << "the help window did not appear";
     X.Xdotool("windowminimize " + Help);
-    ASSERT_TRUE(Eventually([&] { return X.FindWindow(HelpSize).empty(); })) << "the help window was not minimised";
+    if (GetParam().Minimises) {
+        ASSERT_TRUE(Eventually([&] { return X.FindWindow(HelpSize).empty(); })) << "the help window was not minimised";
+    } else {
+        std::this_thread::sleep_for(500ms);
+        ASSERT_EQ(X.FindWindow(HelpSize), Help) << "the help window was minimised";
+    }
 
     X.Xdotool("windowactivate " + Book);
     EXPECT_TRUE(Eventually([&] { return X.FindWindow(HelpSize) == Help; })) << "the help window stayed minimised";
@@ -377,6 +396,11 @@ TEST_F(WindowSystem, AMinimisedHelpWindowComesBackNormalAndActiveWithTheBookWhic
     X.Click(G.X + 490, G.Y + 25);
     EXPECT_TRUE(Eventually([&] { return Numbers() != Before; })) << "the book does not turn";
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, MinimisedHelp,
+                         testing::Values(Minimising{"openbox", true}, Minimising{"mutter", false},
+                                         Minimising{"kwin", true}),
+                         [](const testing::TestParamInfo<Minimising>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(WindowSystem, AFramedWindowIsCentredByItsFrame)
 {
