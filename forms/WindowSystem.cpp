@@ -2,6 +2,9 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -156,6 +159,20 @@ void BringBackModalOver(QWidget* Blocked)
     Modal->show();
     Modal->raise();
     Modal->activateWindow();
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) || qobject_cast<QDialog*>(Modal))
+        return;
+    // A Wayland client cannot take its window back from being minimised, and
+    // a compositor may refuse it the activation (GNOME's does, for a token of
+    // an earlier input): a window of the program's own that is still not
+    // active is shown anew. (A dialog of Qt's would end its modal showing
+    // when hidden.)
+    QTimer::singleShot(300, Modal, [Shown = QPointer<QWidget>(Modal)] {
+        if (!Shown || Shown->isActiveWindow() || QApplication::activeModalWidget() != Shown || !Shown->isVisible())
+            return;
+        Shown->hide();
+        Shown->show();
+        Shown->activateWindow();
+    });
 }
 
 void Reactivate(QWidget* Window)
