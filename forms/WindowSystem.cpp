@@ -136,17 +136,14 @@ private:
 
 } // namespace
 
-void WatchBlockedWindows(QObject* Owner)
+void WatchBlockedWindows()
 {
     xcb_connection_t* Connection = XConnection();
     if (!Connection)
         return;
-    auto* Watch = new BlockedWindowWatch(Connection);
-    QCoreApplication::instance()->installNativeEventFilter(Watch);
-    QObject::connect(Owner, &QObject::destroyed, [Watch] {
-        QCoreApplication::instance()->removeNativeEventFilter(Watch);
-        delete Watch;
-    });
+    // It outlives the application object, which drops its filters as it goes.
+    static BlockedWindowWatch Watch(Connection);
+    QCoreApplication::instance()->installNativeEventFilter(&Watch);
 }
 
 void BringBackModalOver(QWidget* Blocked)
