@@ -454,6 +454,8 @@ void FormWindow::changeEvent(QEvent* Event)
     // even from being minimised, and takes the activation.
     if (Event->type() == QEvent::ActivationChange && isActiveWindow())
         QMetaObject::invokeMethod(this, [this] { WindowSystem::BringBackModalOver(this); }, Qt::QueuedConnection);
+    if (Event->type() == QEvent::WindowTitleChange && TitleHeight > 0)
+        update(0, 0, width(), TitleHeight);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     if (Event->type() == QEvent::DevicePixelRatioChange)
         FollowDevicePixelRatio();
