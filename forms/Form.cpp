@@ -5,7 +5,10 @@
 #include "forms/internal/AccessibilityObserver.h"
 #include "forms/internal/Canvas.h"
 #include "forms/internal/FormWindow.h"
+#include "forms/internal/TitleBar.h"
+#include "forms/internal/WindowSystem.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QWindow>
@@ -63,12 +66,19 @@ void TForm::ApplyWindowFlags()
     const bool Visible = Native->isVisible();
     if (Native->BorderStyle == bsNone) {
         Native->setWindowFlags((OwnerForm ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint);
+    } else if (TitleBar::Needed()) {
+        // Where the window system draws no frame, Qt's own would offer
+        // minimise and maximise: the window draws its title bar itself.
+        Native->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     } else {
         // A dialog frame: a title and a close button, neither minimised nor
         // maximised (and, with its fixed size, not resized).
         Native->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                                | Qt::MSWindowsFixedSizeDialogHint);
     }
+    const QSize Client = Native->ClientSize();
+    Native->TitleHeight = Native->BorderStyle != bsNone && TitleBar::Needed() ? TitleBar::Height : 0;
+    Native->SetClientSize(Client);
     if (Visible)
         Native->show();
 }
@@ -79,7 +89,7 @@ void TForm::SetClientSize(int Width, int Height)
     // one size (minimum = maximum) is also what makes tiling window managers
     // (i3, sway) float the window at that size instead of stretching it over
     // the screen, where the controls would no longer lie over their pictures.
-    Native->setFixedSize(Width, Height);
+    Native->SetClientSize(QSize(Width, Height));
 }
 
 void TForm::SetColor(TColor Color)
@@ -95,8 +105,8 @@ int TForm::Left() const { return Native->Origin().x(); }
 int TForm::Top() const { return Native->Origin().y(); }
 void TForm::SetLeft(int NewLeft) { Native->SetOrigin(QPoint(NewLeft, Native->Origin().y())); }
 void TForm::SetTop(int NewTop) { Native->SetOrigin(QPoint(Native->Origin().x(), NewTop)); }
-int TForm::ClientWidth() const { return Native->width(); }
-int TForm::ClientHeight() const { return Native->height(); }
+int TForm::ClientWidth() const { return Native->ClientSize().width(); }
+int TForm::ClientHeight() const { return Native->ClientSize().height(); }
 bool TForm::Visible() const { return Native->isVisible(); }
 
 bool TForm::StartSystemMove()
@@ -116,11 +126,10 @@ void TForm::Show()
     if (!Native->Placed) {
         Native->Placed = true;
         if (Position == poDesktopCenter) {
-            // Integer division truncates towards zero, as the framework's div.
-            const QSize Outer = Native->frameGeometry().size();
-            const int X = (Screen->DesktopWidth() - Outer.width()) / 2;
-            const int Y = (Screen->DesktopHeight() - Outer.height()) / 2;
-            Native->PlaceOnDesktop(QPoint(X < 0 ? 0 : X, Y < 0 ? 0 : Y));
+            Native->CentreOnDesktop();
+            // An X11 window manager frames the window only once it is mapped.
+            Native->CentreByFrame = QGuiApplication::platformName() == QLatin1String("xcb") &&
+                                    Native->BorderStyle != bsNone && Native->frameGeometry().size() == Native->size();
         }
     }
     if (OwnerForm) {
@@ -133,6 +142,7 @@ void TForm::Show()
         Native->windowHandle()->setTransientParent(OwnerShown ? OwnerForm->Native->windowHandle() : nullptr);
     }
     Native->show();
+    WindowSystem::KeepExactSize(Native.get());
     Native->raise();
     Native->activateWindow();
     // A windowed control (the list box) takes the keyboard focus.
@@ -146,16 +156,20 @@ void TForm::Show()
 void TForm::ShowModal()
 {
     Native->setWindowModality(Qt::ApplicationModal);
+    QWidget* WasActive = QApplication::activeWindow();
     QEventLoop Loop;
     Native->ModalLoop = &Loop;
     Show();
     if (Native->isVisible() && !(Application && Application->Terminated()))
         Loop.exec();
     Native->ModalLoop = nullptr;
+    if (WasActive != Native.get())
+        WindowSystem::Reactivate(WasActive);
 }
 
 void TForm::Close()
 {
+    Native->CentreByFrame = false;
     Native->hide();
     if (Native->ModalLoop)
         Native->ModalLoop->quit();
