@@ -27,7 +27,7 @@ constexpr char CtrlZ = 26;
 constexpr off_t LeastMappedSize = 1 << 20;
 // The scan of a mapping goes this far at a time, and gives back the pages
 // behind it in steps of this size.
-constexpr size_t MappedStep = 256 * 1024;
+constexpr size_t MappedStep = 512 * 1024;
 constexpr size_t PageSize = 4096;
 // A mapped file whose pages are in the page cache scans at the speed of
 // memory, one whose pages are on the disk far slower than it is read (the
@@ -350,6 +350,16 @@ std::string_view LineFile::ReadMappedLine()
     const std::string_view Line(Map + Start, Stop - Start);
     Start = Stop;
     return Line;
+}
+
+std::string_view LineFile::WholeLinesAhead() const
+{
+    if (Start == Stop)
+        return {};
+    const void* LastEnd = memrchr(Data + Start, CarriageReturn, Stop - Start);
+    if (!LastEnd)
+        return {};
+    return {Data + Start, size_t(static_cast<const char*>(LastEnd) - (Data + Start)) + 1};
 }
 
 // The rest of the buffer holds no line end: the line goes on in the next

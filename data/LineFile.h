@@ -54,6 +54,14 @@ public:
     // The next line without copying it; valid until the next call on this
     // object.
     std::string_view ReadLineView();
+    // The whole lines that lie ready, without copying them: each ends with
+    // its CR, and an LF right after a CR is there too, except after the last
+    // CR. Empty when no whole line is ready (the next ReadLineView reads on).
+    // Valid until the next call on this object.
+    std::string_view WholeLinesAhead() const;
+    // Passes over the first Length bytes of WholeLinesAhead, which end with
+    // a CR: what comes next is the line after it.
+    void PassLinesAhead(size_t Length) { PassLineEnd(Start + Length - 1); }
     // Passes over every line that does not begin with A or B (empty lines
     // included), so that the next ReadLine yields the next line that does;
     // false, at the end of the text, when there is none. Much faster than

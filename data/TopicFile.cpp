@@ -2,6 +2,7 @@
 
 #include "data/TextOps.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -57,6 +58,37 @@ void AddBodyLine(std::string& Text, std::optional<std::string>& Heading, std::st
         Heading = RestFrom(10, S);
 }
 
+// Adds the whole lines of Lines (each ending with a CR, perhaps followed by
+// an LF) up to the closing line, if they hold one; tells how much of Lines
+// was taken, up to the CR of the last line taken. The text lines are copied
+// as they stand, CR included, into room made for all of Lines at once.
+size_t AddBodyLines(std::string& Text, std::optional<std::string>& Heading, std::string_view Lines, bool& Closing)
+{
+    const size_t Before = Text.size();
+    Text.resize(Before + Lines.size());
+    char* Out = Text.data() + Before;
+    size_t Taken = 0;
+    for (size_t I = 0; I < Lines.size() && !Closing;) {
+        const char* const Line = Lines.data() + I;
+        const size_t Length = static_cast<size_t>(static_cast<const char*>(std::memchr(Line, '\r', Lines.size() - I)) - Line);
+        if (Length > 0 && Line[0] != '#' && !(Length == 1 && Line[0] == '}')) {
+            std::memcpy(Out, Line, Length + 1);
+            Out += Length + 1;
+        } else if (Length > 0 && Line[0] == '#') {
+            const std::string_view S(Line, Length);
+            if (HasKeyword(S, SpaceKey, 2))
+                *Out++ = '\r';
+            if (HasKeyword(S, CaptionKey, 2))
+                Heading = RestFrom(10, S);
+        }
+        Closing = Length == 1 && Line[0] == '}';
+        Taken = I + Length + 1;
+        I = Taken < Lines.size() && Lines[Taken] == '\n' ? Taken + 1 : Taken;
+    }
+    Text.resize(static_cast<size_t>(Out - Text.data()));
+    return Taken;
+}
+
 } // namespace
 
 void ReadHeader(const std::string& TopicPath, int32_t& LastPage)
@@ -94,6 +126,10 @@ bool FindPageBlock(LineFile& F, int64_t N)
 // The lines are taken in the file's buffer, not copied: what a line is
 // (empty, the closing line) is noted before the next end test, which may
 // refill the buffer under it.
+//
+// Empty lines add nothing wherever they stand, so the body's lines may be
+// taken as they lie ready in the file's buffer, many at a time: a text line
+// goes to the page together with the CR that ends it in the file.
 std::optional<std::string> ReadPageBody(LineFile& F, std::string& Text)
 {
     std::optional<std::string> Heading;
@@ -104,12 +140,15 @@ std::optional<std::string> ReadPageBody(LineFile& F, std::string& Text)
         Empty = S.empty();
         Closing = S == ClosingLine;
     }
-    while (!F.AtEnd() && !Closing) {
-        std::string_view S = F.ReadLineView();
-        while (S.empty() && !F.AtEnd())
-            S = F.ReadLineView();
-        AddBodyLine(Text, Heading, S);
-        Closing = S == ClosingLine;
+    while (!Closing && !F.AtEnd()) {
+        const std::string_view Lines = F.WholeLinesAhead();
+        if (Lines.empty()) {
+            const std::string_view S = F.ReadLineView();
+            AddBodyLine(Text, Heading, S);
+            Closing = S == ClosingLine;
+            continue;
+        }
+        F.PassLinesAhead(AddBodyLines(Text, Heading, Lines, Closing));
     }
     return Heading;
 }
