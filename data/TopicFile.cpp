@@ -2,6 +2,7 @@
 
 #include "data/TextOps.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -65,6 +66,10 @@ void AddBodyLine(std::string& Text, std::optional<std::string>& Heading, std::st
 size_t AddBodyLines(std::string& Text, std::optional<std::string>& Heading, std::string_view Lines, bool& Closing)
 {
     const size_t Before = Text.size();
+    // Grown four times at a time rather than twice: each smaller copy that a
+    // page of a megabyte leaves behind may stay in the process as free heap.
+    if (Text.capacity() < Before + Lines.size())
+        Text.reserve(std::max(4 * Text.capacity(), Before + Lines.size()));
     Text.resize(Before + Lines.size());
     char* Out = Text.data() + Before;
     size_t Taken = 0;
