@@ -24,6 +24,32 @@ size_t FindOneByOne(const char* Text, size_t I, size_t To, char A, char B, char 
     return To;
 }
 
+bool Stops(char C, const char (&Stop)[3])
+{
+    return C == Stop[0] || C == Stop[1] || C == Stop[2];
+}
+
+// Past the CR at End, and past an LF right after it.
+size_t PastLineEnd(const char* Text, size_t End, size_t To)
+{
+    return End + 1 < To && Text[End + 1] == LineFeed ? End + 2 : End + 1;
+}
+
+size_t CopyOneByOne(const char* Text, size_t I, size_t To, char*& Out, const char (&Stop)[3])
+{
+    while (I < To && !Stops(Text[I], Stop)) {
+        size_t End = I;
+        while (End < To && Text[End] != CarriageReturn)
+            ++End;
+        if (End == To)
+            break;
+        for (size_t K = I; K <= End; ++K)
+            *Out++ = Text[K];
+        I = PastLineEnd(Text, End, To);
+    }
+    return I;
+}
+
 #if defined(__x86_64__)
 
 #define VORVIK_AVX2 __attribute__((target("avx2")))
@@ -69,6 +95,31 @@ VORVIK_AVX2 size_t FindBy32(const char* Text, size_t I, size_t To, char A, char 
     return FindOneByOne(Text, I, To, A, B, Halt);
 }
 
+// Each line is copied 32 bytes at a time as its CR is looked for, so that a
+// line costs about one unpredictable branch, where it ends; lines that reach
+// within 32 bytes of To are copied one byte at a time.
+VORVIK_AVX2 size_t CopyBy32(const char* Text, size_t I, size_t To, char*& Out, const char (&Stop)[3])
+{
+    const __m256i Cr = _mm256_set1_epi8(CarriageReturn);
+    while (I < To && !Stops(Text[I], Stop)) {
+        size_t K = 0;
+        unsigned Mask = 0;
+        for (; I + K + 32 <= To; K += 32) {
+            const __m256i Bytes = Load32(Text + I + K);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + K), Bytes);
+            Mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Bytes, Cr)));
+            if (Mask)
+                break;
+        }
+        if (!Mask)
+            return CopyOneByOne(Text, I, To, Out, Stop);
+        const size_t Length = K + static_cast<size_t>(__builtin_ctz(Mask)) + 1;
+        Out += Length;
+        I = PastLineEnd(Text, I + Length - 1, To);
+    }
+    return I;
+}
+
 // The same 16 bytes at a time, with SSE2, which every x86-64 processor has.
 size_t FindBy16(const char* Text, size_t I, size_t To, char A, char B, char Halt)
 {
@@ -93,6 +144,28 @@ size_t FindBy16(const char* Text, size_t I, size_t To, char A, char B, char Halt
             return I + static_cast<size_t>(__builtin_ctz(Mask));
     }
     return FindOneByOne(Text, I, To, A, B, Halt);
+}
+
+size_t CopyBy16(const char* Text, size_t I, size_t To, char*& Out, const char (&Stop)[3])
+{
+    const __m128i Cr = _mm_set1_epi8(CarriageReturn);
+    while (I < To && !Stops(Text[I], Stop)) {
+        size_t K = 0;
+        unsigned Mask = 0;
+        for (; I + K + 16 <= To; K += 16) {
+            const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text + I + K));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + K), Bytes);
+            Mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, Cr)));
+            if (Mask)
+                break;
+        }
+        if (!Mask)
+            return CopyOneByOne(Text, I, To, Out, Stop);
+        const size_t Length = K + static_cast<size_t>(__builtin_ctz(Mask)) + 1;
+        Out += Length;
+        I = PastLineEnd(Text, I + Length - 1, To);
+    }
+    return I;
 }
 
 bool HasAvx2()
@@ -126,4 +199,28 @@ size_t FindLineStartHolding(TLineScanner Scanner, const char* Text, size_t From,
     case TLineScanner::OneByOne: break;
     }
     return FindOneByOne(Text, From, To, A, B, Halt);
+}
+
+size_t CopyTextLines(const char* Text, size_t From, size_t To, char*& Out, const char (&Stop)[3])
+{
+#if defined(__x86_64__)
+    return HasAvx2() ? CopyBy32(Text, From, To, Out, Stop) : CopyBy16(Text, From, To, Out, Stop);
+#else
+    return CopyOneByOne(Text, From, To, Out, Stop);
+#endif
+}
+
+size_t CopyTextLines(TLineScanner Scanner, const char* Text, size_t From, size_t To, char*& Out,
+                     const char (&Stop)[3])
+{
+    switch (Scanner) {
+    case TLineScanner::Fastest: return CopyTextLines(Text, From, To, Out, Stop);
+#if defined(__x86_64__)
+    case TLineScanner::Sse2: return CopyBy16(Text, From, To, Out, Stop);
+#else
+    case TLineScanner::Sse2: break;
+#endif
+    case TLineScanner::OneByOne: break;
+    }
+    return CopyOneByOne(Text, From, To, Out, Stop);
 }

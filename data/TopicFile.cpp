@@ -1,5 +1,6 @@
 #include "data/TopicFile.h"
 
+#include "data/LineScan.h"
 #include "data/TextOps.h"
 
 #include <algorithm>
@@ -62,9 +63,12 @@ void AddBodyLine(std::string& Text, std::optional<std::string>& Heading, std::st
 // Adds the whole lines of Lines (each ending with a CR, perhaps followed by
 // an LF) up to the closing line, if they hold one; tells how much of Lines
 // was taken, up to the CR of the last line taken. The text lines are copied
-// as they stand, CR included, into room made for all of Lines at once.
+// as they stand, CR included, many at a time, into room made for all of
+// Lines at once; the lines that begin with "#", "}" or a CR (an empty line)
+// are looked at one by one.
 size_t AddBodyLines(std::string& Text, std::optional<std::string>& Heading, std::string_view Lines, bool& Closing)
 {
+    static constexpr char LooksSpecial[3] = {'#', '}', '\r'};
     const size_t Before = Text.size();
     // Grown four times at a time rather than twice: each smaller copy that a
     // page of a megabyte leaves behind may stay in the process as free heap.
@@ -74,20 +78,27 @@ size_t AddBodyLines(std::string& Text, std::optional<std::string>& Heading, std:
     char* Out = Text.data() + Before;
     size_t Taken = 0;
     for (size_t I = 0; I < Lines.size() && !Closing;) {
-        const char* const Line = Lines.data() + I;
-        const size_t Length = static_cast<size_t>(static_cast<const char*>(std::memchr(Line, '\r', Lines.size() - I)) - Line);
-        if (Length > 0 && Line[0] != '#' && !(Length == 1 && Line[0] == '}')) {
+        const size_t Next = CopyTextLines(Lines.data(), I, Lines.size(), Out, LooksSpecial);
+        if (Next > I)
+            Taken = Lines[Next - 1] == '\n' ? Next - 1 : Next;
+        if (Next == Lines.size())
+            break;
+        const char* const Line = Lines.data() + Next;
+        const auto Length = static_cast<size_t>(
+            static_cast<const char*>(std::memchr(Line, '\r', Lines.size() - Next)) - Line);
+        const std::string_view S(Line, Length);
+        if (S.empty() || S == ClosingLine) {
+            Closing = !S.empty();
+        } else if (S[0] != '#') {
             std::memcpy(Out, Line, Length + 1);
             Out += Length + 1;
-        } else if (Length > 0 && Line[0] == '#') {
-            const std::string_view S(Line, Length);
+        } else {
             if (HasKeyword(S, SpaceKey, 2))
                 *Out++ = '\r';
             if (HasKeyword(S, CaptionKey, 2))
                 Heading = RestFrom(10, S);
         }
-        Closing = Length == 1 && Line[0] == '}';
-        Taken = I + Length + 1;
+        Taken = Next + Length + 1;
         I = Taken < Lines.size() && Lines[Taken] == '\n' ? Taken + 1 : Taken;
     }
     Text.resize(static_cast<size_t>(Out - Text.data()));

@@ -66,9 +66,22 @@ void CheckPage(const TPageBody& Page)
     Require(!Page.Heading || !HoldsLineBreaker(*Page.Heading), "a heading is one line");
 }
 
-// Every way of scanning for line starts gives the answer of the plainest.
+// Every way of scanning for line starts, and of copying text lines, gives
+// the answer of the plainest.
 void CheckScanners(const std::string& Bytes)
 {
+    static constexpr char Stop[3] = {'#', '}', '\r'};
+    std::string Plain(Bytes.size(), '\0');
+    char* PlainOut = Plain.data();
+    const size_t PlainStop = CopyTextLines(TLineScanner::OneByOne, Bytes.data(), 0, Bytes.size(), PlainOut, Stop);
+    Plain.resize(size_t(PlainOut - Plain.data()));
+    for (const TLineScanner Scanner : {TLineScanner::Fastest, TLineScanner::Sse2}) {
+        std::string Copied(Bytes.size(), '\0');
+        char* Out = Copied.data();
+        Require(CopyTextLines(Scanner, Bytes.data(), 0, Bytes.size(), Out, Stop) == PlainStop, "the copiers agree");
+        Copied.resize(size_t(Out - Copied.data()));
+        Require(Copied == Plain, "the copiers copy the same");
+    }
     for (size_t From = 2; From <= Bytes.size(); From += 1 + From / 8) {
         const size_t Plain
             = FindLineStartHolding(TLineScanner::OneByOne, Bytes.data(), From, Bytes.size(), 'P', 'p', '\x1A');

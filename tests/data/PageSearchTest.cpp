@@ -285,4 +285,43 @@ TEST(PageSearch, EveryScannerFindsTheFirstLineStartHoldingTheLetter)
     }
 }
 
+// Each way of copying text lines against the rule itself, from every line
+// start, on buffers dense in line ends and in the bytes that stop the copy,
+// with lines long and short against the 16 and 32 bytes a step.
+TEST(PageSearch, EveryCopierCopiesTheTextLinesUpToTheFirstThatStops)
+{
+    TRandom Random(31);
+    const char Alphabet[] = {'\r', '\n', '#', '}', 'x', '\r', '\n', 'q'};
+    const char Stop[3] = {'#', '}', '\r'};
+    for (int Round = 0; Round < 300; ++Round) {
+        std::string Text(1 + Random.Below(200), 'a');
+        const size_t Density = 2 + Random.Below(40);
+        for (char& C : Text)
+            C = Random.Below(Density) == 0 ? Alphabet[Random.Below(sizeof Alphabet)] : 'a';
+        for (size_t From = 0; From < Text.size(); ++From) {
+            if (From > 0 && Text[From - 1] != '\r' && !(Text[From - 1] == '\n' && From > 1 && Text[From - 2] == '\r'))
+                continue;
+            if (From > 0 && Text[From - 1] == '\r' && Text[From] == '\n')
+                continue;
+            std::string Expected;
+            size_t ExpectedStop = From;
+            while (ExpectedStop < Text.size() && Text[ExpectedStop] != '#' && Text[ExpectedStop] != '}'
+                   && Text[ExpectedStop] != '\r') {
+                const size_t End = Text.find('\r', ExpectedStop);
+                if (End == std::string::npos)
+                    break;
+                Expected += Text.substr(ExpectedStop, End + 1 - ExpectedStop);
+                ExpectedStop = End + 1 < Text.size() && Text[End + 1] == '\n' ? End + 2 : End + 1;
+            }
+            for (const TLineScanner Scanner : {TLineScanner::Fastest, TLineScanner::Sse2, TLineScanner::OneByOne}) {
+                std::string Room(Text.size() - From, '?');
+                char* Out = Room.data();
+                const size_t Stopped = CopyTextLines(Scanner, Text.data(), From, Text.size(), Out, Stop);
+                ASSERT_EQ(Stopped, ExpectedStop) << "from " << From << " in \"" << Shown(Text) << "\"";
+                ASSERT_EQ(Room.substr(0, size_t(Out - Room.data())), Expected) << "from " << From << " in \"" << Shown(Text) << "\"";
+            }
+        }
+    }
+}
+
 } // namespace
