@@ -26,8 +26,11 @@ constexpr char CtrlZ = 26;
 // than setting up a mapping.
 constexpr off_t LeastMappedSize = 1 << 20;
 // The scan of a mapping goes this far at a time, and gives back the pages
-// behind it in steps of this size.
-constexpr size_t MappedStep = 512 * 1024;
+// behind it in steps of this size. The page cache holds a big file in
+// blocks of up to 2 MB, and the kernel maps such a block whole when one of
+// its pages is first read: smaller steps would keep no less mapped, and each
+// costs a call.
+constexpr size_t MappedStep = 2048 * 1024;
 constexpr size_t PageSize = 4096;
 // A mapped file whose pages are in the page cache scans at the speed of
 // memory, one whose pages are on the disk far slower than it is read (the

@@ -31,8 +31,9 @@ public:
     // Reads ReadSize bytes at a time instead of the usual amount: tests use
     // tiny sizes to put every line end on a read's edge.
     explicit LineFile(size_t ReadSize) : Way(TReadWay::Reading), ReadSize(ReadSize > 0 ? ReadSize : 1) {}
-    // Mapped, ReadSize is how far the text is taken in at a time when lines
-    // are read one by one (how far it is known to hold no Ctrl-Z).
+    // The same for a way of taking the bytes in; mapped, ReadSize is also how
+    // far the text is taken in at a time as lines are read one by one (how
+    // far it is known to hold no Ctrl-Z).
     LineFile(TReadWay Way, size_t ReadSize) : Way(Way), ReadSize(ReadSize > 0 ? ReadSize : 1) {}
     ~LineFile();
     LineFile(const LineFile&) = delete;
