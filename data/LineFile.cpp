@@ -186,6 +186,9 @@ void LineFile::MapRest()
     }
     Map = static_cast<char*>(Mapping);
     MapSize = size_t(Info.st_size);
+    // Tests that choose the way scan and give back in steps of their reads'
+    // size, so that small files have steps too.
+    Step = Way == TReadWay::Usual ? MappedStep : ReadSize;
     Released = FirstPage;
     madvise(Map + Released, MapSize - Released, MADV_SEQUENTIAL);
     Data = Map;
@@ -287,7 +290,7 @@ bool LineFile::ExtendMapped()
 void LineFile::ReleaseBefore(size_t At)
 {
     const size_t Upto = At / PageSize * PageSize;
-    if (Upto >= Released + MappedStep) {
+    if (Upto >= Released + Step) {
         madvise(Map + Released, Upto - Released, MADV_DONTNEED);
         Released = Upto;
     }
@@ -448,7 +451,7 @@ bool LineFile::SkipMappedToLineBeginningWith(char A, char B)
     }
     const size_t Limit = TextEnded ? Stop : MapSize;
     for (size_t From = Start + 2; From < Limit;) {
-        const size_t To = std::min(Limit, From + MappedStep);
+        const size_t To = std::min(Limit, From + Step);
         const size_t Found = FindLineStartHolding(Data, From, To, A, B, CtrlZ);
         if (Found < To) {
             Start = Found;

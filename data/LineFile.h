@@ -137,6 +137,7 @@ private:
     char* Map = nullptr;
     size_t MapSize = 0;
     size_t Released = 0;
+    size_t Step = 0;
 
     // Appending.
     std::string Output;
