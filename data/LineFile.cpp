@@ -22,8 +22,9 @@ constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
 constexpr char CtrlZ = 26;
 
-// The usual way maps files from this size on; below it a few reads cost less
-// than setting up a mapping.
+// The usual way maps the rest of a file once a search has read this much of
+// it and this much is left; below that a few reads cost less than setting
+// up a mapping.
 constexpr off_t LeastMappedSize = 1 << 20;
 // The scan of a mapping goes this far at a time, and gives back the pages
 // behind it in steps of this size. The page cache holds a big file in
@@ -396,11 +397,16 @@ std::string_view LineFile::ReadSpilledLine()
 // lie in the buffer.
 bool LineFile::SkipToLineBeginningWith(char A, char B)
 {
-    if (!MapTried && !AtEnd())
-        MapRest();
     if (Map)
         return SkipMappedToLineBeginningWith(A, B);
     while (!AtEnd()) {
+        // The usual way maps only a search that has gone far: most pages
+        // are found within the first reads, sooner than a mapping is made.
+        if (!MapTried && Way != TReadWay::Reading && (Way == TReadWay::Mapping || ReadOffset >= size_t(LeastMappedSize))) {
+            MapRest();
+            if (Map)
+                return SkipMappedToLineBeginningWith(A, B);
+        }
         const char* Text = Data;
         if (Text[Start] == A || Text[Start] == B)
             return true;
