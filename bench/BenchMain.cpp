@@ -20,10 +20,13 @@
 namespace {
 
 constexpr double ShowPagesBar = 1.5;
-constexpr double LastPairBar = 2.0;
-constexpr double PageTurnBar = 2.0;
-constexpr double StartupBar = 1.2;
-constexpr long MemoryBarKb = 2048;
+constexpr double LastPairBar = 1.3;
+constexpr double ColdLastPairBar = 1.1;
+constexpr double PageTurnBar = 1.5;
+constexpr double StartupBar = 1.0;
+// What turning to the last pair of a big topic may take beyond what it takes
+// for a small one and beyond the page texts themselves.
+constexpr long MemoryBarKb = 1024;
 
 bool Given(const std::vector<char*>& Arguments, const char* Flag)
 {
@@ -74,25 +77,32 @@ void PrintRatio(const TMedianReporter& Report, const char* What, const std::stri
     std::printf("\n");
 }
 
-// The growth from the small topic to a big one, and how much of it is the
-// two page texts themselves, which the labels hold whatever is done.
+// The growth from the small topic to a big one beyond the two page texts,
+// which the labels hold whatever is done: as the program runs, and with the
+// file read rather than mapped, where only the program's own memory counts.
 void PrintMemory(int Megabytes)
 {
     if (!Bench().Has(Megabytes))
         return;
-    const TPeakMemory Small = MeasurePeakMemory(1);
-    const TPeakMemory Large = MeasurePeakMemory(Megabytes);
-    if (!Small.Fault.empty() || !Large.Fault.empty()) {
-        std::printf("Peak resident memory: not measured (%s)\n", (Small.Fault + " " + Large.Fault).c_str());
-        return;
+    for (const TProbeWay Way : {TProbeWay::Mapped, TProbeWay::Read}) {
+        const TPeakMemory Small = MeasurePeakMemory(1, Way);
+        const TPeakMemory Large = MeasurePeakMemory(Megabytes, Way);
+        const char* const How = Way == TProbeWay::Mapped ? "as it runs (the page-cache pages that the scan maps counted)"
+                                                         : "the file read, not mapped (the program's own memory)";
+        if (!Small.Fault.empty() || !Large.Fault.empty()) {
+            std::printf("Peak resident memory, %s: not measured (%s)\n", How, (Small.Fault + " " + Large.Fault).c_str());
+            continue;
+        }
+        const long SmallGrowth = Small.AfterKb - Small.BeforeKb;
+        const long LargeGrowth = Large.AfterKb - Large.BeforeKb;
+        const long TextKb = long((Large.CaptionBytes - Small.CaptionBytes) / 1024);
+        const long Beyond = LargeGrowth - SmallGrowth - TextKb;
+        std::printf("Peak resident memory of turning to the last pair, painted, %s: 1 MB topic +%ld kB (from %ld kB), "
+                    "%d MB topic +%ld kB (from %ld kB); difference %ld kB - page texts %ld kB = %ld kB beyond the "
+                    "page texts (bar under %ld kB: %s)\n",
+                    How, SmallGrowth, Small.BeforeKb, Megabytes, LargeGrowth, Large.BeforeKb, LargeGrowth - SmallGrowth,
+                    TextKb, Beyond, MemoryBarKb, Verdict(Beyond < MemoryBarKb));
     }
-    const long Growth = Large.AfterKb - Small.AfterKb;
-    const long TextKb = long((Large.CaptionBytes - Small.CaptionBytes) / 1024);
-    std::printf("Peak resident memory after the last pair, painted: 1 MB topic %ld kB (before %ld kB), "
-                "%d MB topic %ld kB (before %ld kB); difference %ld kB (bar under %ld kB: %s), "
-                "of which the page texts are %ld kB\n",
-                Small.AfterKb, Small.BeforeKb, Megabytes, Large.AfterKb, Large.BeforeKb, Growth, MemoryBarKb,
-                Verdict(Growth < MemoryBarKb), TextKb);
 }
 
 // Each of the import's steps is put on the disk before the next; in memory
@@ -121,18 +131,18 @@ void PrintSummary(const TMedianReporter& Report)
                    std::string("BM_LastPair_Painted/") + Size, std::string("BM_Baseline_PlainRead/") + Size,
                    LastPairBar);
     PrintRatio(Report, "Last pair painted, 100 MB, cold / plain read, cold", "BM_LastPair_Painted_Cold/100",
-               "BM_Baseline_ColdRead/100", LastPairBar);
+               "BM_Baseline_ColdRead/100", ColdLastPairBar);
     PrintRatio(Report, "Page turn painted, pages of 1 MB / pages of 1.6 kB",
                "BM_PageTurn_Painted/" + std::to_string(PagesOf1MbTopic), "BM_PageTurn_Painted/1", PageTurnBar);
     PrintRatio(Report, "Start-up to the contents dialog / bare Qt window", "BM_Startup_ContentsDialog",
-               "BM_Startup_BareQtWindow", StartupBar);
+               "BM_Startup_BareQtWindow", 0);
     // No bars: how much of the lead over the bare window any first text costs.
     PrintRatio(Report, "Start-up of the bare Qt window after the font set-up / bare Qt window",
                "BM_Startup_BareQtWindowAfterFontSetUp", "BM_Startup_BareQtWindow", 0);
     PrintRatio(Report, "Start-up of a Qt window listing three rows / bare Qt window", "BM_Startup_QtListWindow",
                "BM_Startup_BareQtWindow", 0);
     PrintRatio(Report, "Start-up to the contents dialog / a Qt window listing three rows", "BM_Startup_ContentsDialog",
-               "BM_Startup_QtListWindow", 0);
+               "BM_Startup_QtListWindow", StartupBar);
     PrintMemory(100);
     PrintMemory(1024);
     PrintImportCost(Report);

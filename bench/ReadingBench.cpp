@@ -194,6 +194,23 @@ void BM_PageTurn_Painted(benchmark::State& State)
         State.SkipWithError("the turn did not show pages 3 and 4");
 }
 
+// The same turn with nothing painted: the pages read into the labels.
+void BM_PageTurn_Unpainted(benchmark::State& State)
+{
+    const TBenchTopic* Topic = TopicOrSkip(State);
+    if (!Topic)
+        return;
+    ShowBook();
+    ChooseTopic(Topic->Row);
+    for (auto _ : State) {
+        CurrentPage = 1;
+        Form1->Image3Click(Form1);
+    }
+    FormDriver::ProcessEvents();
+    if (CurrentPage != 3 || Form1->LeftPage->Caption().empty() || Form1->RightPage->Caption().empty())
+        State.SkipWithError("the turn did not show pages 3 and 4");
+}
+
 // What any reader of the whole file must at least do: read it in large
 // blocks and find its line ends. Nothing is kept.
 size_t CountLineEnds(const std::string& Path)
@@ -306,6 +323,7 @@ BENCHMARK(BM_ShowPages_LastPair_Events)->Args({1, 0})->Args({1, 1})->Args({100, 
 BENCHMARK(BM_LastPair_Painted)->Arg(1)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LastPair_Painted_Cold)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageTurn_Painted)->Arg(1)->Arg(PagesOf1MbTopic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageTurn_Unpainted)->Arg(1)->Arg(PagesOf1MbTopic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHeader)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadCatalogue_256_IntoList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadCatalogue_256_IntoContentsList)->Unit(benchmark::kMicrosecond);

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +21,46 @@ constexpr size_t OutputFlushSize = 64 * 1024;
 constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
 constexpr char CtrlZ = 26;
+
+// The usual way maps the rest of a file once a search has read this much of
+// it and this much is left; below that a few reads cost less than setting
+// up a mapping.
+constexpr off_t LeastMappedSize = 1 << 20;
+// The scan of a mapping goes this far at a time, and gives back the pages
+// behind it in steps of this size. The page cache holds a big file in
+// blocks of up to 2 MB, and the kernel maps such a block whole when one of
+// its pages is first read: smaller steps would keep no less mapped, and each
+// costs a call.
+constexpr size_t MappedStep = 2048 * 1024;
+constexpr size_t PageSize = 4096;
+// A mapped file whose pages are in the page cache scans at the speed of
+// memory, one whose pages are on the disk far slower than it is read (the
+// reads keep the disk busy ahead of the scan): a file is mapped only when
+// these many pages, spread over it, are all in the cache.
+constexpr size_t ResidencySamples = 32;
+// The kernel tells the holder of a lease that a writer waits by a signal:
+// this one is ignored unless a handler is set, and the lease is given up at
+// the close anyway.
+constexpr int LeaseSignal = SIGURG;
+
+// The destination of a read lies on a page's start: on some processors the
+// kernel's copy to a buffer that does not runs several times slower.
+char* AlignedBuffer(size_t Size)
+{
+    return static_cast<char*>(std::aligned_alloc(PageSize, (Size + PageSize - 1) / PageSize * PageSize));
+}
+
+bool AllResident(const char* Map, size_t Size)
+{
+    const size_t Pages = (Size + PageSize - 1) / PageSize;
+    for (size_t K = 0; K < ResidencySamples; ++K) {
+        const size_t Page = Pages * K / ResidencySamples;
+        unsigned char Resident = 0;
+        if (mincore(const_cast<char*>(Map) + Page * PageSize, 1, &Resident) != 0 || !(Resident & 1))
+            return false;
+    }
+    return true;
+}
 
 ssize_t ReadSome(int Fd, char* To, size_t Size)
 {
@@ -60,6 +103,11 @@ bool WriteAllAt(int Fd, const char* From, size_t Size, off_t At)
 
 } // namespace
 
+void LineFile::TFree::operator()(char* P) const
+{
+    std::free(P);
+}
+
 LineFile::~LineFile()
 {
     Close();
@@ -95,13 +143,70 @@ void LineFile::OpenRead(const std::string& Path)
         return;
     posix_fadvise(Fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     if (!Buffer)
-        Buffer = std::make_unique_for_overwrite<char[]>(ReadSize);
+        Buffer.reset(AlignedBuffer(ReadSize));
+    Data = Buffer.get();
     Start = Stop = 0;
     NextRead = std::min(ReadSize, FirstReadSize);
+    ReadOffset = BufferOffset = 0;
     TextEnded = false;
     ReadError = false;
     SkipLineFeed = false;
+    MapTried = false;
     FState = TLineFileState::Reading;
+}
+
+// Goes on in a mapping of the file from the position reached, where the way
+// allows it and a read lease is granted: the lease is asked for before the
+// size is taken, so that the size stays. A file that a writer holds open gets
+// none, nor one on a file system without leases or of another owner; those
+// are read on. What the reads took in and did not pass yet is taken in again
+// from the mapping.
+void LineFile::MapRest()
+{
+    MapTried = true;
+    if (Way == TReadWay::Reading || TextEnded)
+        return;
+    const size_t At = BufferOffset + Start;
+    const size_t Least = Way == TReadWay::Usual ? size_t(LeastMappedSize) : 1;
+    struct stat Info {};
+    if (fstat(Fd, &Info) != 0 || size_t(Info.st_size) < At + Least)
+        return;
+    if (fcntl(Fd, F_SETSIG, LeaseSignal) != 0 || fcntl(Fd, F_SETLEASE, F_RDLCK) != 0)
+        return;
+    void* Mapping = MAP_FAILED;
+    if (fstat(Fd, &Info) == 0 && size_t(Info.st_size) > At)
+        Mapping = mmap(nullptr, size_t(Info.st_size), PROT_READ, MAP_PRIVATE, Fd, 0);
+    const size_t FirstPage = At / PageSize * PageSize;
+    if (Mapping != MAP_FAILED && Way == TReadWay::Usual
+        && !AllResident(static_cast<char*>(Mapping) + FirstPage, size_t(Info.st_size) - FirstPage)) {
+        munmap(Mapping, size_t(Info.st_size));
+        Mapping = MAP_FAILED;
+    }
+    if (Mapping == MAP_FAILED) {
+        fcntl(Fd, F_SETLEASE, F_UNLCK);
+        return;
+    }
+    Map = static_cast<char*>(Mapping);
+    MapSize = size_t(Info.st_size);
+    // Tests that choose the way scan and give back in steps of their reads'
+    // size, so that small files have steps too.
+    Step = Way == TReadWay::Usual ? MappedStep : ReadSize;
+    Released = FirstPage;
+    madvise(Map + Released, MapSize - Released, MADV_SEQUENTIAL);
+    Data = Map;
+    Start = Stop = At;
+}
+
+// Unmapped before the lease is given up: from then on the file may shrink,
+// and a page of the mapping beyond its new end would fault.
+void LineFile::Unmap()
+{
+    if (!Map)
+        return;
+    munmap(Map, MapSize);
+    Map = nullptr;
+    MapSize = 0;
+    fcntl(Fd, F_SETLEASE, F_UNLCK);
 }
 
 void LineFile::OpenAppend(const std::string& Path)
@@ -144,6 +249,8 @@ bool LineFile::PrepareAppend()
 // so the buffer is cut there and nothing is read after it.
 bool LineFile::FillBuffer()
 {
+    if (Map)
+        return ExtendMapped();
     if (TextEnded)
         return false;
     const ssize_t Got = ReadSome(Fd, Buffer.get(), NextRead);
@@ -153,6 +260,8 @@ bool LineFile::FillBuffer()
         ReadError = Got < 0;
         return false;
     }
+    BufferOffset = ReadOffset;
+    ReadOffset += size_t(Got);
     Start = 0;
     Stop = static_cast<size_t>(Got);
     if (const void* Z = std::memchr(Buffer.get(), CtrlZ, Stop)) {
@@ -160,6 +269,34 @@ bool LineFile::FillBuffer()
         TextEnded = true;
     }
     return Stop > 0;
+}
+
+// Takes in up to ReadSize more bytes of the mapping, as far as the first
+// Ctrl-Z, and tells whether any came. Start stays where it is.
+bool LineFile::ExtendMapped()
+{
+    if (TextEnded)
+        return false;
+    const size_t From = Stop;
+    Stop = std::min(MapSize, From + ReadSize);
+    if (const void* Z = std::memchr(Map + From, CtrlZ, Stop - From)) {
+        Stop = static_cast<size_t>(static_cast<const char*>(Z) - Map);
+        TextEnded = true;
+    } else if (Stop == MapSize) {
+        TextEnded = true;
+    }
+    ReleaseBefore(Start);
+    return Stop > From;
+}
+
+// Gives back the whole pages of the mapping before At, a step at a time.
+void LineFile::ReleaseBefore(size_t At)
+{
+    const size_t Upto = At / PageSize * PageSize;
+    if (Upto >= Released + Step) {
+        madvise(Map + Released, Upto - Released, MADV_DONTNEED);
+        Released = Upto;
+    }
 }
 
 // The buffer is used up: reads on, past the LF of a CR LF that the buffer's
@@ -172,7 +309,7 @@ bool LineFile::Refill()
         if (!SkipLineFeed)
             return true;
         SkipLineFeed = false;
-        if (Buffer[Start] == LineFeed)
+        if (Data[Start] == LineFeed)
             ++Start;
         if (Start < Stop)
             return true;
@@ -188,7 +325,7 @@ void LineFile::PassLineEnd(size_t CarriageReturnAt)
     Start = CarriageReturnAt + 1;
     if (Start == Stop)
         SkipLineFeed = true;
-    else if (Buffer[Start] == LineFeed)
+    else if (Data[Start] == LineFeed)
         ++Start;
 }
 
@@ -196,13 +333,42 @@ std::string_view LineFile::ReadLineView()
 {
     if (AtEnd())
         return {};
-    const char* From = Buffer.get() + Start;
+    const char* From = Data + Start;
     if (const void* End = std::memchr(From, CarriageReturn, Stop - Start)) {
         const size_t Length = static_cast<size_t>(static_cast<const char*>(End) - From);
         PassLineEnd(Start + Length);
         return {From, Length};
     }
-    return ReadSpilledLine();
+    return Map ? ReadMappedLine() : ReadSpilledLine();
+}
+
+// The rest of the text taken in holds no line end: more is taken in, the
+// line staying where it lies in the mapping.
+std::string_view LineFile::ReadMappedLine()
+{
+    size_t Searched = Stop;
+    while (ExtendMapped()) {
+        if (const void* End = std::memchr(Map + Searched, CarriageReturn, Stop - Searched)) {
+            const size_t Length = static_cast<size_t>(static_cast<const char*>(End) - (Map + Start));
+            const std::string_view Line(Map + Start, Length);
+            PassLineEnd(Start + Length);
+            return Line;
+        }
+        Searched = Stop;
+    }
+    const std::string_view Line(Map + Start, Stop - Start);
+    Start = Stop;
+    return Line;
+}
+
+std::string_view LineFile::WholeLinesAhead() const
+{
+    if (Start == Stop)
+        return {};
+    const void* LastEnd = memrchr(Data + Start, CarriageReturn, Stop - Start);
+    if (!LastEnd)
+        return {};
+    return {Data + Start, size_t(static_cast<const char*>(LastEnd) - (Data + Start)) + 1};
 }
 
 // The rest of the buffer holds no line end: the line goes on in the next
@@ -233,8 +399,17 @@ std::string_view LineFile::ReadSpilledLine()
 // lie in the buffer.
 bool LineFile::SkipToLineBeginningWith(char A, char B)
 {
+    if (Map)
+        return SkipMappedToLineBeginningWith(A, B);
     while (!AtEnd()) {
-        const char* Text = Buffer.get();
+        // The usual way maps only a search that has gone far: most pages
+        // are found within the first reads, sooner than a mapping is made.
+        if (!MapTried && Way != TReadWay::Reading && (Way == TReadWay::Mapping || ReadOffset >= size_t(LeastMappedSize))) {
+            MapRest();
+            if (Map)
+                return SkipMappedToLineBeginningWith(A, B);
+        }
+        const char* Text = Data;
         if (Text[Start] == A || Text[Start] == B)
             return true;
         if (Start + 1 < Stop && Text[Start] == CarriageReturn && (Text[Start + 1] == A || Text[Start + 1] == B)) {
@@ -242,7 +417,7 @@ bool LineFile::SkipToLineBeginningWith(char A, char B)
             return true;
         }
         if (Start + 2 < Stop) {
-            const size_t Found = FindLineStartHolding(Text, Start + 2, Stop, A, B);
+            const size_t Found = FindLineStartHolding(Text, Start + 2, Stop, A, B, CtrlZ);
             if (Found < Stop) {
                 Start = Found;
                 return true;
@@ -261,13 +436,56 @@ bool LineFile::SkipToLineBeginningWith(char A, char B)
     return false;
 }
 
+// The same in the mapping, in one pass over the bytes: the scan looks for
+// the text's end too, beyond what has been taken in, so each byte is looked
+// at once and from where it lies in the page cache.
+bool LineFile::SkipMappedToLineBeginningWith(char A, char B)
+{
+    if (AtEnd())
+        return false;
+    if (Data[Start] == A || Data[Start] == B)
+        return true;
+    // The byte after Start begins a line only after a CR at Start; past it
+    // the two bytes before each position are text.
+    while (Stop - Start < 2 && ExtendMapped()) {
+    }
+    if (Stop - Start < 2) {
+        Start = Stop;
+        return false;
+    }
+    if (Data[Start] == CarriageReturn && (Data[Start + 1] == A || Data[Start + 1] == B)) {
+        ++Start;
+        return true;
+    }
+    const size_t Limit = TextEnded ? Stop : MapSize;
+    for (size_t From = Start + 2; From < Limit;) {
+        const size_t To = std::min(Limit, From + Step);
+        const size_t Found = FindLineStartHolding(Data, From, To, A, B, CtrlZ);
+        if (Found < To) {
+            Start = Found;
+            if (Data[Found] == CtrlZ) {
+                Stop = Found;
+                TextEnded = true;
+                return false;
+            }
+            Stop = std::max(Stop, Found);
+            return true;
+        }
+        From = To;
+        ReleaseBefore(From - 2);
+    }
+    Start = Stop = Limit;
+    TextEnded = true;
+    return false;
+}
+
 // Reads on past the end of a line that the buffer's end has split, without
 // keeping it.
 void LineFile::PassRestOfLine()
 {
     while (FillBuffer()) {
-        if (const void* End = std::memchr(Buffer.get(), CarriageReturn, Stop)) {
-            PassLineEnd(static_cast<size_t>(static_cast<const char*>(End) - Buffer.get()));
+        if (const void* End = std::memchr(Data, CarriageReturn, Stop)) {
+            PassLineEnd(static_cast<size_t>(static_cast<const char*>(End) - Data));
             return;
         }
         Start = Stop;
@@ -344,9 +562,11 @@ void LineFile::Close()
     if (FState == TLineFileState::Closed)
         return;
     Flush();
+    Unmap();
     close(Fd);
     Fd = -1;
     FState = TLineFileState::Closed;
+    Data = nullptr;
     Start = Stop = 0;
     Spill.clear();
     LineStart = true;

@@ -13,12 +13,28 @@
 
 enum class TLineFileState { Closed, Reading, Appending };
 
+// How a file open for reading takes its bytes from the system. The usual way
+// reads it, and scans the rest of a big file that is in the page cache where
+// it lies, in a mapping, when lines are passed over in bulk; tests choose one
+// way for any file. A file is mapped only while a read lease keeps every
+// writer out (a writer's open or truncate waits until the file is closed), so
+// it cannot shrink under the mapping; where no lease is granted it is read.
+enum class TReadWay { Usual, Reading, Mapping };
+
 class LineFile {
 public:
+    // Reads of this size stay in the core's own cache, where the kernel's
+    // copy and the scans over it are fastest.
+    static constexpr size_t UsualReadSize = 128 * 1024;
+
     LineFile() = default;
     // Reads ReadSize bytes at a time instead of the usual amount: tests use
     // tiny sizes to put every line end on a read's edge.
-    explicit LineFile(size_t ReadSize) : ReadSize(ReadSize > 0 ? ReadSize : 1) {}
+    explicit LineFile(size_t ReadSize) : Way(TReadWay::Reading), ReadSize(ReadSize > 0 ? ReadSize : 1) {}
+    // The same for a way of taking the bytes in; mapped, ReadSize is also how
+    // far the text is taken in at a time as lines are read one by one (how
+    // far it is known to hold no Ctrl-Z).
+    LineFile(TReadWay Way, size_t ReadSize) : Way(Way), ReadSize(ReadSize > 0 ? ReadSize : 1) {}
     ~LineFile();
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;
@@ -43,6 +59,14 @@ public:
     // The next line without copying it; valid until the next call on this
     // object.
     std::string_view ReadLineView();
+    // The whole lines that lie ready, without copying them: each ends with
+    // its CR, and an LF right after a CR is there too, except after the last
+    // CR. Empty when no whole line is ready (the next ReadLineView reads on).
+    // Valid until the next call on this object.
+    std::string_view WholeLinesAhead() const;
+    // Passes over the first Length bytes of WholeLinesAhead, which end with
+    // a CR: what comes next is the line after it.
+    void PassLinesAhead(size_t Length) { PassLineEnd(Start + Length - 1); }
     // Passes over every line that does not begin with A or B (empty lines
     // included), so that the next ReadLine yields the next line that does;
     // false, at the end of the text, when there is none. Much faster than
@@ -64,32 +88,49 @@ public:
     // ended early; the readers of the program's files take no notice, the
     // import does.
     bool ReadFailed() const { return ReadError; }
+    // Whether the file open for reading is scanned in a mapping.
+    bool Mapped() const { return Map != nullptr; }
 
 private:
     bool OpenFile(const std::string& Path, int Flags, int LockKind);
+    void MapRest();
     bool FillBuffer();
+    bool ExtendMapped();
+    void ReleaseBefore(size_t At);
     bool Refill();
     void PassLineEnd(size_t CarriageReturnAt);
     std::string_view ReadSpilledLine();
+    std::string_view ReadMappedLine();
+    bool SkipMappedToLineBeginningWith(char A, char B);
     void PassRestOfLine();
     bool PrepareAppend();
+    void Unmap();
 
     int Fd = -1;
     TLineFileState FState = TLineFileState::Closed;
+    TReadWay Way = TReadWay::Usual;
 
-    // Reads of this size stay in the core's own cache, where the kernel's
-    // copy and the scans over it are fastest; a megabyte at a time takes
-    // three times as long.
-    static constexpr size_t UsualReadSize = 128 * 1024;
     size_t ReadSize = UsualReadSize;
     // The first read of a file is small: the header and the catalogue lie
     // at the start of small files, and are read without the rest.
     static constexpr size_t FirstReadSize = 16 * 1024;
     size_t NextRead = 0;
-    // Reading: Buffer[Start, Stop) is what is left of the last read; it is
-    // empty in the other states. Once TextEnded, nothing more is read (end of
-    // file, read error or Ctrl-Z).
-    std::unique_ptr<char[]> Buffer;
+    // Where in the file the next read begins, and where the buffer's bytes
+    // come from.
+    size_t ReadOffset = 0;
+    size_t BufferOffset = 0;
+    bool MapTried = false;
+    // Reading: Data[Start, Stop) is text not yet taken, known to hold no
+    // Ctrl-Z; it is empty in the other states. Data is the buffer, which
+    // holds what is left of the last read, or the mapping of the whole file,
+    // where Stop grows as the text is taken in and Start is the position in
+    // the file. Once TextEnded, nothing more is taken in (end of file, read
+    // error or Ctrl-Z).
+    struct TFree {
+        void operator()(char* P) const;
+    };
+    std::unique_ptr<char, TFree> Buffer;
+    const char* Data = nullptr;
     size_t Start = 0;
     size_t Stop = 0;
     bool TextEnded = false;
@@ -99,6 +140,13 @@ private:
     bool SkipLineFeed = false;
     // A line that runs across buffer refills is gathered here.
     std::string Spill;
+    // The mapping, and how much of its start has been given back: the pages
+    // that the text has been taken from are dropped from this process (they
+    // stay in the page cache), so that the memory a scan takes stays small.
+    char* Map = nullptr;
+    size_t MapSize = 0;
+    size_t Released = 0;
+    size_t Step = 0;
 
     // Appending.
     std::string Output;

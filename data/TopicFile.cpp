@@ -1,7 +1,10 @@
 #include "data/TopicFile.h"
 
+#include "data/LineScan.h"
 #include "data/TextOps.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -57,6 +60,71 @@ void AddBodyLine(std::string& Text, std::optional<std::string>& Heading, std::st
         Heading = RestFrom(10, S);
 }
 
+// The end of a part of whole lines from I, about Want bytes long: after a
+// CR, and after an LF right after it.
+size_t PartEnd(std::string_view Lines, size_t I, size_t Want)
+{
+    if (Lines.size() - I <= Want)
+        return Lines.size();
+    const void* Last = memrchr(Lines.data() + I, '\r', Want);
+    if (!Last)
+        Last = std::memchr(Lines.data() + I + Want, '\r', Lines.size() - I - Want);
+    const size_t End = static_cast<size_t>(static_cast<const char*>(Last) - Lines.data()) + 1;
+    return End < Lines.size() && Lines[End] == '\n' ? End + 1 : End;
+}
+
+// Adds the whole lines of Lines (each ending with a CR, perhaps followed by
+// an LF) up to the closing line, if they hold one; tells how much of Lines
+// was taken, up to the CR of the last line taken. The text lines are copied
+// as they stand, CR included, many at a time; the lines that begin with
+// "#", "}" or a CR (an empty line) are looked at one by one. The room for
+// them is made a part at a time, each as long as the page so far, so that a
+// small page takes little.
+size_t AddBodyLines(std::string& Text, std::optional<std::string>& Heading, std::string_view Lines, bool& Closing)
+{
+    static constexpr char LooksSpecial[3] = {'#', '}', '\r'};
+    size_t Used = Text.size();
+    size_t Taken = 0;
+    for (size_t I = 0; I < Lines.size() && !Closing;) {
+        const size_t End = PartEnd(Lines, I, std::max<size_t>(4096, Used));
+        // Grown four times at a time rather than twice: each smaller copy that
+        // a page of a megabyte leaves behind may stay in the process as free heap.
+        if (Text.capacity() < Used + (End - I))
+            Text.reserve(std::max(4 * Text.capacity(), Used + (End - I)));
+        Text.resize(Used + (End - I));
+        char* Out = Text.data() + Used;
+        while (I < End && !Closing) {
+            const size_t Next = CopyTextLines(Lines.data(), I, End, Out, LooksSpecial);
+            if (Next > I)
+                Taken = Lines[Next - 1] == '\n' ? Next - 1 : Next;
+            if (Next == End) {
+                I = End;
+                break;
+            }
+            const char* const Line = Lines.data() + Next;
+            const auto Length
+                = static_cast<size_t>(static_cast<const char*>(std::memchr(Line, '\r', End - Next)) - Line);
+            const std::string_view S(Line, Length);
+            if (S.empty() || S == ClosingLine) {
+                Closing = !S.empty();
+            } else if (S[0] != '#') {
+                std::memcpy(Out, Line, Length + 1);
+                Out += Length + 1;
+            } else {
+                if (HasKeyword(S, SpaceKey, 2))
+                    *Out++ = '\r';
+                if (HasKeyword(S, CaptionKey, 2))
+                    Heading = RestFrom(10, S);
+            }
+            Taken = Next + Length + 1;
+            I = Taken < End && Lines[Taken] == '\n' ? Taken + 1 : Taken;
+        }
+        Used = static_cast<size_t>(Out - Text.data());
+        Text.resize(Used);
+    }
+    return Taken;
+}
+
 } // namespace
 
 void ReadHeader(const std::string& TopicPath, int32_t& LastPage)
@@ -94,6 +162,10 @@ bool FindPageBlock(LineFile& F, int64_t N)
 // The lines are taken in the file's buffer, not copied: what a line is
 // (empty, the closing line) is noted before the next end test, which may
 // refill the buffer under it.
+//
+// Empty lines add nothing wherever they stand, so the body's lines may be
+// taken as they lie ready in the file's buffer, many at a time: a text line
+// goes to the page together with the CR that ends it in the file.
 std::optional<std::string> ReadPageBody(LineFile& F, std::string& Text)
 {
     std::optional<std::string> Heading;
@@ -104,12 +176,15 @@ std::optional<std::string> ReadPageBody(LineFile& F, std::string& Text)
         Empty = S.empty();
         Closing = S == ClosingLine;
     }
-    while (!F.AtEnd() && !Closing) {
-        std::string_view S = F.ReadLineView();
-        while (S.empty() && !F.AtEnd())
-            S = F.ReadLineView();
-        AddBodyLine(Text, Heading, S);
-        Closing = S == ClosingLine;
+    while (!Closing && !F.AtEnd()) {
+        const std::string_view Lines = F.WholeLinesAhead();
+        if (Lines.empty()) {
+            const std::string_view S = F.ReadLineView();
+            AddBodyLine(Text, Heading, S);
+            Closing = S == ClosingLine;
+            continue;
+        }
+        F.PassLinesAhead(AddBodyLines(Text, Heading, Lines, Closing));
     }
     return Heading;
 }

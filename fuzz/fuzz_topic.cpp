@@ -66,18 +66,34 @@ void CheckPage(const TPageBody& Page)
     Require(!Page.Heading || !HoldsLineBreaker(*Page.Heading), "a heading is one line");
 }
 
-// Every way of scanning for line starts gives the answer of the plainest.
+// Every way of scanning for line starts, and of copying text lines, gives
+// the answer of the plainest.
 void CheckScanners(const std::string& Bytes)
 {
+    static constexpr char Stop[3] = {'#', '}', '\r'};
+    std::string Plain(Bytes.size(), '\0');
+    char* PlainOut = Plain.data();
+    const size_t PlainStop = CopyTextLines(TLineScanner::OneByOne, Bytes.data(), 0, Bytes.size(), PlainOut, Stop);
+    Plain.resize(size_t(PlainOut - Plain.data()));
+    for (const TLineScanner Scanner : {TLineScanner::Fastest, TLineScanner::Sse2}) {
+        std::string Copied(Bytes.size(), '\0');
+        char* Out = Copied.data();
+        Require(CopyTextLines(Scanner, Bytes.data(), 0, Bytes.size(), Out, Stop) == PlainStop, "the copiers agree");
+        Copied.resize(size_t(Out - Copied.data()));
+        Require(Copied == Plain, "the copiers copy the same");
+    }
     for (size_t From = 2; From <= Bytes.size(); From += 1 + From / 8) {
-        const size_t Plain = FindLineStartHolding(TLineScanner::OneByOne, Bytes.data(), From, Bytes.size(), 'P', 'p');
+        const size_t Plain
+            = FindLineStartHolding(TLineScanner::OneByOne, Bytes.data(), From, Bytes.size(), 'P', 'p', '\x1A');
         for (const TLineScanner Scanner : {TLineScanner::Fastest, TLineScanner::Sse2})
-            Require(FindLineStartHolding(Scanner, Bytes.data(), From, Bytes.size(), 'P', 'p') == Plain,
+            Require(FindLineStartHolding(Scanner, Bytes.data(), From, Bytes.size(), 'P', 'p', '\x1A') == Plain,
                     "the scanners agree");
         if (Plain < Bytes.size()) {
             const char Before = Bytes[Plain - 1];
-            Require((Bytes[Plain] | 0x20) == 'p' && (Before == '\r' || (Before == '\n' && Bytes[Plain - 2] == '\r')),
-                    "a line start holding the letter is found");
+            Require(Bytes[Plain] == '\x1A'
+                        || ((Bytes[Plain] | 0x20) == 'p'
+                            && (Before == '\r' || (Before == '\n' && Bytes[Plain - 2] == '\r'))),
+                    "a line start holding the letter, or the end of the text, is found");
         }
     }
 }
@@ -99,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Require(Header == ModelHeaderOutcome && LastPage == ModelLastPage, "ReadHeader follows its algorithm");
 
     // The usual read size, and a tiny one that the input chooses, so that
-    // line ends and markers fall on the edges of the reads.
+    // line ends and markers fall on the edges of the reads; and the mapping,
+    // taken in by that tiny size, after a first read of it.
     const size_t TinyRead = Size > 0 ? 2 + Data[0] % 61 : 2;
     for (int64_t N : {int64_t {1}, int64_t {2}, int64_t {3}, int64_t {0}, int64_t {-1}, int64_t {123},
                       int64_t {LastPage}}) {
@@ -107,11 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             TModelFile F {Lines};
             return ReadPair<TModelFile>(F, N, ModelFind, ModelBody);
         });
-        for (const bool Tiny : {false, true}) {
+        for (const TReadWay Way : {TReadWay::Usual, TReadWay::Reading, TReadWay::Mapping}) {
             const auto Pair = Outcome<TPagePair>([&] {
-                LineFile Usual;
-                LineFile Small(TinyRead);
-                LineFile& F = Tiny ? Small : Usual;
+                LineFile F(Way, Way == TReadWay::Usual ? LineFile::UsualReadSize : TinyRead);
                 F.OpenRead(File.Path());
                 return ReadPair<LineFile>(F, N, FindPageBlock, ReadPageBody);
             });

@@ -1,7 +1,8 @@
 // The page search passes over lines in bulk; these hold it to the plain
 // line-by-line reading of the rules on many generated files, read in every
 // size from one byte up, so that each line end, marker and Ctrl-Z falls on
-// the edge of a read somewhere.
+// the edge of a read somewhere, and scanned in a mapping taken in by those
+// sizes after a first read of them.
 
 #include "data/TopicFile.h"
 
@@ -12,8 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <optional>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -112,6 +118,7 @@ TEST(PageSearch, FindsWhatTheLineByLineRulesFindOnGeneratedFiles)
     TempFolder Folder;
     TRandom Random(20240917);
     const size_t ReadSizes[] = {1, 2, 3, 4, 5, 7, 11, 16, 31, 64, 200};
+    int MappedSearches = 0;
     for (int Round = 0; Round < 800; ++Round) {
         const std::string Bytes = GeneratedFile(Random);
         const std::string Path = Folder.Write("topic.jkb", Bytes);
@@ -119,28 +126,35 @@ TEST(PageSearch, FindsWhatTheLineByLineRulesFindOnGeneratedFiles)
         for (const int64_t N : {1, 2, 3}) {
             TModelFile Model {Lines};
             const TPairSeen Expected = ReadPair(Model, N, ModelFind, ModelBody);
-            for (const size_t ReadSize : ReadSizes) {
-                LineFile F(ReadSize);
-                F.OpenRead(Path);
-                const TPairSeen Seen
-                    = ReadPair(F, N, [](LineFile& File, int64_t Page) { return FindPageBlock(File, Page); }, ReadBody);
-                ASSERT_TRUE(Seen == Expected) << "page " << N << ", reads of " << ReadSize << " bytes, file \""
-                                              << Shown(Bytes) << "\"";
+            for (const TReadWay Way : {TReadWay::Reading, TReadWay::Mapping}) {
+                for (const size_t ReadSize : ReadSizes) {
+                    LineFile F(Way, ReadSize);
+                    F.OpenRead(Path);
+                    const TPairSeen Seen = ReadPair(
+                        F, N, [](LineFile& File, int64_t Page) { return FindPageBlock(File, Page); }, ReadBody);
+                    ASSERT_TRUE(Seen == Expected) << "page " << N << (Way == TReadWay::Mapping ? ", mapped" : "")
+                                                  << ", taken in by " << ReadSize << " bytes, file \""
+                                                  << Shown(Bytes) << "\"";
+                    MappedSearches += F.Mapped();
+                }
             }
             LineFile Usual;
             Usual.OpenRead(Path);
             ASSERT_TRUE(ReadPair(Usual, N, FindPageBlock, ReadBody) == Expected) << Shown(Bytes);
         }
     }
+    // Most files go on past the first read, and are mapped from there.
+    EXPECT_GT(MappedSearches, 800 * 3 * 11 / 2);
 }
 
 TEST(PageSearch, ALongFileReadsAsItsLinesAcrossUsualReads)
 {
     // Several usual reads long, with markers and line ends at every offset
-    // from the reads' edges somewhere in it.
+    // from the reads' edges somewhere in it; big enough to be mapped the
+    // usual way, and for the mapping to give back the pages it passed.
     TRandom Random(7);
     std::string Bytes;
-    while (Bytes.size() < 600000)
+    while (Bytes.size() < 1300000)
         Bytes += GeneratedFile(Random);
     // A file that ends in Ctrl-Z part way would hide the rest: keep its text.
     std::erase(Bytes, '\x1A');
@@ -151,31 +165,161 @@ TEST(PageSearch, ALongFileReadsAsItsLinesAcrossUsualReads)
     for (const int64_t N : {1, 2, 9}) {
         TModelFile Model {Lines};
         const TPairSeen Expected = ReadPair(Model, N, ModelFind, ModelBody);
+        for (const TReadWay Way : {TReadWay::Usual, TReadWay::Reading, TReadWay::Mapping}) {
+            LineFile F(Way, LineFile::UsualReadSize);
+            F.OpenRead(Path);
+            EXPECT_TRUE(ReadPair(F, N, FindPageBlock, ReadBody) == Expected) << "page " << N << ", way " << int(Way);
+            if (Way != TReadWay::Usual) {
+                EXPECT_EQ(F.Mapped(), Way == TReadWay::Mapping) << "page " << N;
+            }
+        }
+    }
+}
+
+std::string PageBlock(int N, const std::string& Line)
+{
+    return "PAGE " + std::to_string(N) + "\r\n{\r\n" + Line + "\r\n}\r\n";
+}
+
+// Page 1, then more than a megabyte of text lines; page 2 is added as the
+// test goes.
+std::string BigTopic()
+{
+    std::string Bytes = "HEADER\r\nLAST PAGE 2\r\n}\r\n" + PageBlock(1, "first");
+    while (Bytes.size() < (3 << 19))
+        Bytes += "a line of text that is not a page marker\r\n";
+    return Bytes;
+}
+
+// While the file is mapped no one may change it: a truncation waits until
+// the file is closed, and the search reads the file as it was.
+TEST(PageSearch, AMappedFileCannotShrinkWhileItIsRead)
+{
+    TempFolder Folder;
+    const std::string Bytes = BigTopic() + PageBlock(2, "second");
+    const std::string Path = Folder.Write("big.jkb", Bytes);
+    TModelFile Model {ModelLines(Bytes)};
+    const TPairSeen Expected = ReadPair(Model, 1, ModelFind, ModelBody);
+    ASSERT_TRUE(Expected.RightFound);
+
+    LineFile F(TReadWay::Mapping, LineFile::UsualReadSize);
+    F.OpenRead(Path);
+    TPairSeen Seen;
+    Seen.LeftFound = FindPageBlock(F, 1);
+    ASSERT_TRUE(F.Mapped()) << "no read lease here: the file was read, not mapped";
+    Seen.Left = ReadPageBody(F);
+    std::atomic<bool> Truncated = false;
+    std::thread Truncator([&] {
+        Truncated = truncate(Path.c_str(), 0) == 0;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(Truncated) << "the file shrank while mapped";
+    Seen.RightFound = FindPageBlock(F, 2);
+    Seen.Right = ReadPageBody(F);
+    F.Close();
+    Truncator.join();
+    EXPECT_TRUE(Seen == Expected);
+    EXPECT_TRUE(Truncated);
+    EXPECT_EQ(TempFolder::Read(Path), "");
+}
+
+// A file that a writer holds open gets no lease: it is read, and what the
+// reads find is the file as it is when they come, shrunk or grown.
+TEST(PageSearch, AFileThatChangesSizeWhileItIsReadReadsAsItIsThen)
+{
+    TempFolder Folder;
+    const std::string Start = BigTopic();
+    const std::string Whole = Start + PageBlock(2, "second");
+    struct TCase {
+        const char* What;
+        std::string Before; // the file when it is opened
+        std::string Then;   // the file once the left page is read: the same bytes, cut or added to
+    };
+    const TCase Cases[] = {
+        {"grown by page 2", Start, Whole},
+        {"shrunk before page 2", Whole, Start},
+        {"shrunk to its first half", Whole, Start.substr(0, Start.size() / 2)},
+    };
+    for (const TCase& Case : Cases) {
+        const std::string Path = Folder.Write("changing.jkb", Case.Before);
+        const int Writer = open(Path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(Writer, 0);
         LineFile F;
         F.OpenRead(Path);
-        EXPECT_TRUE(ReadPair(F, N, FindPageBlock, ReadBody) == Expected) << "page " << N;
+        TPairSeen Seen;
+        Seen.LeftFound = FindPageBlock(F, 1);
+        Seen.Left = ReadPageBody(F);
+        EXPECT_FALSE(F.Mapped()) << Case.What;
+        const size_t Kept = std::min(Case.Before.size(), Case.Then.size());
+        ASSERT_EQ(ftruncate(Writer, off_t(Kept)), 0);
+        const size_t Added = Case.Then.size() - Kept;
+        ASSERT_EQ(pwrite(Writer, Case.Then.data() + Kept, Added, off_t(Kept)), ssize_t(Added));
+        Seen.RightFound = FindPageBlock(F, 2);
+        Seen.Right = ReadPageBody(F);
+        close(Writer);
+        TModelFile Model {ModelLines(Case.Then)};
+        EXPECT_TRUE(Seen == ReadPair(Model, 1, ModelFind, ModelBody)) << Case.What;
     }
 }
 
 // Each scanner against the rule itself, from every start, on buffers dense
-// in line ends and in the wanted letters.
+// in line ends, in the wanted letters and in the byte that halts the scan.
 TEST(PageSearch, EveryScannerFindsTheFirstLineStartHoldingTheLetter)
 {
     TRandom Random(99);
-    const char Alphabet[] = {'\r', '\n', 'P', 'p', 'x', '\r', '\n', 'q'};
+    const char Alphabet[] = {'\r', '\n', 'P', 'p', 'x', '\r', '\n', 'q', '\x1A'};
     for (int Round = 0; Round < 300; ++Round) {
         std::string Text(2 + Random.Below(300), 'x');
         for (char& C : Text)
             C = Random.Below(5) == 0 ? Alphabet[Random.Below(sizeof Alphabet)] : 'a';
         for (size_t From = 2; From <= Text.size(); ++From) {
             size_t Expected = From;
-            while (Expected < Text.size()
+            while (Expected < Text.size() && Text[Expected] != '\x1A'
                    && !((Text[Expected] == 'P' || Text[Expected] == 'p')
                         && (Text[Expected - 1] == '\r' || (Text[Expected - 1] == '\n' && Text[Expected - 2] == '\r'))))
                 ++Expected;
             for (const TLineScanner Scanner : {TLineScanner::Fastest, TLineScanner::Sse2, TLineScanner::OneByOne})
-                ASSERT_EQ(FindLineStartHolding(Scanner, Text.data(), From, Text.size(), 'P', 'p'), Expected)
+                ASSERT_EQ(FindLineStartHolding(Scanner, Text.data(), From, Text.size(), 'P', 'p', '\x1A'), Expected)
                     << "from " << From << " in \"" << Shown(Text) << "\"";
+        }
+    }
+}
+
+// Each way of copying text lines against the rule itself, from every line
+// start, on buffers dense in line ends and in the bytes that stop the copy,
+// with lines long and short against the 16 and 32 bytes a step.
+TEST(PageSearch, EveryCopierCopiesTheTextLinesUpToTheFirstThatStops)
+{
+    TRandom Random(31);
+    const char Alphabet[] = {'\r', '\n', '#', '}', 'x', '\r', '\n', 'q'};
+    const char Stop[3] = {'#', '}', '\r'};
+    for (int Round = 0; Round < 300; ++Round) {
+        std::string Text(1 + Random.Below(200), 'a');
+        const size_t Density = 2 + Random.Below(40);
+        for (char& C : Text)
+            C = Random.Below(Density) == 0 ? Alphabet[Random.Below(sizeof Alphabet)] : 'a';
+        for (size_t From = 0; From < Text.size(); ++From) {
+            if (From > 0 && Text[From - 1] != '\r' && !(Text[From - 1] == '\n' && From > 1 && Text[From - 2] == '\r'))
+                continue;
+            if (From > 0 && Text[From - 1] == '\r' && Text[From] == '\n')
+                continue;
+            std::string Expected;
+            size_t ExpectedStop = From;
+            while (ExpectedStop < Text.size() && Text[ExpectedStop] != '#' && Text[ExpectedStop] != '}'
+                   && Text[ExpectedStop] != '\r') {
+                const size_t End = Text.find('\r', ExpectedStop);
+                if (End == std::string::npos)
+                    break;
+                Expected += Text.substr(ExpectedStop, End + 1 - ExpectedStop);
+                ExpectedStop = End + 1 < Text.size() && Text[End + 1] == '\n' ? End + 2 : End + 1;
+            }
+            for (const TLineScanner Scanner : {TLineScanner::Fastest, TLineScanner::Sse2, TLineScanner::OneByOne}) {
+                std::string Room(Text.size() - From, '?');
+                char* Out = Room.data();
+                const size_t Stopped = CopyTextLines(Scanner, Text.data(), From, Text.size(), Out, Stop);
+                ASSERT_EQ(Stopped, ExpectedStop) << "from " << From << " in \"" << Shown(Text) << "\"";
+                ASSERT_EQ(Room.substr(0, size_t(Out - Room.data())), Expected) << "from " << From << " in \"" << Shown(Text) << "\"";
+            }
         }
     }
 }
