@@ -4,6 +4,7 @@
 // could not come, 2 when nothing was looked at. Run as main by Main.cpp, or
 // from lib/take-topics-from.so by the release's launcher.
 
+#include "data/ProgramFolder.h"
 #include "extras/TopicUpgrade.h"
 #include "system/SystemServices.h"
 
@@ -16,14 +17,14 @@ extern "C" int ProgramMain(int Argc, char** Argv)
         std::fputs("Использование / usage: take-topics-from <папка старой версии / old version's folder>\n", stderr);
         return 2;
     }
-    std::string ProgramDir = ExecutablePath();
-    ProgramDir.erase(ProgramDir.rfind(PathDelim) + 1);
+    const std::string ProgramDir = ProgramDirOf(ExecutablePath());
     std::string OldProgramDir = Argv[1];
     if (OldProgramDir.back() != PathDelim)
         OldProgramDir += PathDelim;
     const TTopicsTaken Result = TakeTopicsFrom(OldProgramDir, ProgramDir);
-    std::fputs(TopicsTakenReport(Result).c_str(), Result.Refused.empty() && Result.Left.empty() ? stdout : stderr);
-    if (!Result.Refused.empty())
+    const bool Refused = Result.Refused != TUpgradeRefusal::None;
+    std::fputs(TopicsTakenReport(Result).c_str(), !Refused && Result.Left.empty() ? stdout : stderr);
+    if (Refused)
         return 2;
     return Result.Left.empty() ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include "BenchFolder.h"
 #include "extras/TopicImport.h"
+#include "extras/TopicImportDialog.h"
 #include "forms/Form.h"
 #include "forms/OpenDialog.h"
 #include "testdrivers/FileDialogDriver.h"

@@ -5,10 +5,23 @@
 #include "system/Strings.h"
 
 #include <array>
+#include <cstddef>
+#include <limits>
 #include <string>
+#include <vector>
 
 constexpr int MaxCatalogueEntries = 256;
 using TTopicFileTable = std::array<std::string, MaxCatalogueEntries>;
+
+struct TCatalogueEntry {
+    std::string Title;
+    std::string Name; // the topic file's name, as the catalogue stores it
+};
+
+// The catalogue's entries in order, at most Most of them. A missing or
+// unreadable catalogue has none.
+std::vector<TCatalogueEntry> ReadCatalogueEntries(const std::string& CataloguePath,
+                                                  size_t Most = std::numeric_limits<size_t>::max());
 
 // Empties Titles, then reads up to 256 entries into Titles and TopicFiles.
 // Slots beyond the entries read keep what they held. A missing catalogue

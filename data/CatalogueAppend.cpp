@@ -44,9 +44,10 @@ TFileFault TCatalogueAppend::Plan(const std::string& Title, const std::string& N
 {
     // Planned at a size that a failing disk did not tell, the entry would
     // go over the catalogue's first bytes.
-    const long long OldSize = File.Size();
-    if (OldSize < 0)
+    const TResult<long long> Size = File.Size();
+    if (!Size.Ok())
         return TFileFault::Failed;
+    const long long OldSize = Size.Value;
     std::string Tail(static_cast<size_t>(std::min(OldSize, AppendTailSize)), '\0');
     if (const TFileFault Fault = File.ReadAt(Tail.data(), Tail.size(), OldSize - static_cast<long long>(Tail.size()));
         Fault != TFileFault::None)
@@ -93,10 +94,11 @@ TFileFault TCatalogueAppend::Undo(const TEntryPlan& Plan)
 
 TEntryState TCatalogueAppend::StateOf(const TEntryPlan& Plan) const
 {
-    const long long Size = File.Size();
-    const long long Longest = static_cast<long long>(std::max(Plan.Bytes.size(), Plan.OldTail.size()));
-    if (Size < 0)
+    const TResult<long long> Known = File.Size();
+    if (!Known.Ok())
         return TEntryState::Unread;
+    const long long Size = Known.Value;
+    const long long Longest = static_cast<long long>(std::max(Plan.Bytes.size(), Plan.OldTail.size()));
     if (Size < Plan.WritePos)
         return TEntryState::Unknown;
     std::string There(static_cast<size_t>(std::min(Size - Plan.WritePos, Longest)), '\0');
@@ -111,7 +113,8 @@ TEntryState TCatalogueAppend::StateOf(const TEntryPlan& Plan) const
 
 bool TCatalogueAppend::HoldsOldEnd(const TEntryPlan& Plan) const
 {
-    if (File.Size() != Plan.WritePos + static_cast<long long>(Plan.OldTail.size()))
+    const TResult<long long> Size = File.Size();
+    if (!Size.Ok() || Size.Value != Plan.WritePos + static_cast<long long>(Plan.OldTail.size()))
         return false;
     std::string There(Plan.OldTail.size(), '\0');
     return File.ReadAt(There.data(), There.size(), Plan.WritePos) == TFileFault::None && There == Plan.OldTail;
@@ -136,7 +139,7 @@ TFileFault TCatalogueAppend::Append(const std::string& Title, const std::string&
 
 void TCatalogueAppend::RemoveIfEmpty()
 {
-    if (File.Size() == 0) {
+    if (const TResult<long long> Size = File.Size(); Size.Ok() && Size.Value == 0) {
         File.Remove();
         Path.clear();
         Appended = false;

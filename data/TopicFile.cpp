@@ -196,7 +196,7 @@ TPageBody ReadPageBody(LineFile& F)
     return Body;
 }
 
-bool ReadTopicName(const std::string& Path, std::string& Title)
+TResult<std::string> ReadTopicName(const std::string& Path)
 {
     // The keyword and its two separators, then the title.
     constexpr size_t Longest = 6 + MaxTitleLength;
@@ -210,13 +210,5 @@ bool ReadTopicName(const std::string& Path, std::string& Title)
         F.ReadLine(S, Longest);
     const bool Read = Opened && !F.ReadFailed();
     F.Close();
-    Title = RestFrom(7, S);
-    return Read;
-}
-
-std::string ReadTopicName(const std::string& Path)
-{
-    std::string Title;
-    ReadTopicName(Path, Title);
-    return Title;
+    return {.Value = RestFrom(7, S), .Fault = Read ? TFileFault::None : TFileFault::Failed};
 }

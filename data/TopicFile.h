@@ -5,6 +5,7 @@
 // header value that is not a number raises EConvertError at that line.
 
 #include "data/LineFile.h"
+#include "system/SystemServices.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,11 +36,11 @@ std::optional<std::string> ReadPageBody(LineFile& F, std::string& Text);
 
 // The title that the name line gives, from line 2 on; without a name line,
 // characters 7 on of the last line. Lines are read no further than a title
-// may reach: a longer one gives its first MaxTitleLength characters.
-std::string ReadTopicName(const std::string& Path);
-// The same, false when the file could not be opened or read to the end of
-// what the title needs (a failing disk): the title is then unknown.
-bool ReadTopicName(const std::string& Path, std::string& Title);
+// may reach: a longer one gives its first MaxTitleLength characters. A file
+// that could not be opened or read as far as the title needs (a failing
+// disk) gives the fault Failed beside the title it read, which is then not
+// the file's own.
+TResult<std::string> ReadTopicName(const std::string& Path);
 
 // Longer than any title a contents list can show.
 constexpr size_t MaxTitleLength = 1024;

@@ -54,11 +54,6 @@ bool TakeNumber(std::string_view& From, long long& Number)
     return Error == std::errc() && End == Text.data() + Text.size() && Number >= 0;
 }
 
-std::string FilesPath(const std::string& ProgramDir, const std::string& Name)
-{
-    return ProgramDir + "Files" + PathDelim + Name;
-}
-
 // Each step tells whether it decided: a file that could not be looked at or
 // compared now (a failing disk) leaves the record for the next try.
 
@@ -67,11 +62,11 @@ std::string FilesPath(const std::string& ProgramDir, const std::string& Name)
 // The catalogue's own name is put on the disk too: the killed import may
 // have made it. A source whose name now holds another file stays.
 bool Complete(TCatalogueAppend& Catalogue, const TImportRecord& Record, const std::string& Target,
-              const std::string& ProgramDir)
+              const TProgramFolder& Program)
 {
     if (Catalogue.Sync() != TFileFault::None)
         return false;
-    SyncFolderOf(ProgramDir + "Appendix.lst");
+    SyncFolderOf(Program.Catalogue());
     if (Record.KeepSource)
         return true;
     switch (KindOf(Record.Source)) {
@@ -130,16 +125,6 @@ bool FinishUnwritten(TCatalogueAppend& Catalogue, const TImportRecord& Record, c
 
 } // namespace
 
-std::string ImportRecordPath(const std::string& ProgramDir)
-{
-    return FilesPath(ProgramDir, ".import-record");
-}
-
-std::string ImportCopyPath(const std::string& ProgramDir)
-{
-    return FilesPath(ProgramDir, ".import-copy");
-}
-
 std::string RecordBytes(const TImportRecord& Record)
 {
     std::string Bytes(Heading);
@@ -177,17 +162,17 @@ bool ParseRecord(std::string_view Bytes, TImportRecord& Record)
 
 // Which way it goes depends on where the file is and how far the entry got:
 // the file must stay at its source, or in Files under a whole entry.
-TRecovery FinishRecordedImport(TCatalogueAppend& Catalogue, const std::string& ProgramDir)
+TRecovery FinishRecordedImport(TCatalogueAppend& Catalogue, const TProgramFolder& Program)
 {
-    const std::string RecordPath = ImportRecordPath(ProgramDir);
-    std::string Bytes;
-    switch (ReadSmallFile(RecordPath, Bytes)) {
+    const std::string RecordPath = Program.ImportRecord();
+    const TResult<std::string> Read = ReadSmallFile(RecordPath);
+    switch (Read.Fault) {
     case TFileFault::None: break;
     case TFileFault::NotFound:
     case TFileFault::FolderMissing:
         // A copy that a killed import, or a failed removal, left unnamed:
         // the lock held, no other import is writing it.
-        RemoveFile(ImportCopyPath(ProgramDir));
+        RemoveFile(Program.ImportCopy());
         return TRecovery::NoRecord;
     default:
         // Unreadable now, or not a file of the import's own (a link to
@@ -197,8 +182,8 @@ TRecovery FinishRecordedImport(TCatalogueAppend& Catalogue, const std::string& P
     TRecovery Outcome = TRecovery::Settled;
     TImportRecord Record;
     // One cut short by a power cut was never acted on.
-    if (ParseRecord(Bytes, Record)) {
-        const std::string Target = FilesPath(ProgramDir, Record.Target);
+    if (ParseRecord(Read.Value, Record)) {
+        const std::string Target = Program.InFiles(Record.Target);
         bool Decided = true;
         switch (Catalogue.StateOf(Record.Entry)) {
         case TEntryState::Written:
@@ -206,7 +191,7 @@ TRecovery FinishRecordedImport(TCatalogueAppend& Catalogue, const std::string& P
             // Files (taken away by hand, or a link put there) the entry is
             // left to name nothing rather than the catalogue cut.
             switch (KindOf(Target)) {
-            case TNameKind::RegularFile: Decided = Complete(Catalogue, Record, Target, ProgramDir); break;
+            case TNameKind::RegularFile: Decided = Complete(Catalogue, Record, Target, Program); break;
             case TNameKind::Unknown: Decided = false; break;
             default: break;
             }
@@ -227,7 +212,7 @@ TRecovery FinishRecordedImport(TCatalogueAppend& Catalogue, const std::string& P
         if (!Decided)
             return TRecovery::Kept;
     }
-    RemoveFile(ImportCopyPath(ProgramDir));
+    RemoveFile(Program.ImportCopy());
     if (RemoveFileDurably(RecordPath) != TFileFault::None)
         return TRecovery::Kept;
     return Outcome;

@@ -6,6 +6,7 @@
 // the work from it. A collection without one is read as it always was.
 
 #include "data/CatalogueAppend.h"
+#include "data/ProgramFolder.h"
 
 #include <string>
 #include <string_view>
@@ -23,10 +24,6 @@ struct TImportRecord {
     TEntryPlan Entry;
 };
 
-std::string ImportRecordPath(const std::string& ProgramDir);
-// Where a copy from another file system is written before it gets its name.
-std::string ImportCopyPath(const std::string& ProgramDir);
-
 std::string RecordBytes(const TImportRecord& Record);
 // False for anything but a whole record: one cut short by a power cut was
 // never acted on, as nothing is done before it is on the disk.
@@ -41,4 +38,4 @@ enum class TRecovery {
 
 // With the catalogue locked: finishes or undoes the import that a record left
 // behind names, then removes the record, and a copy that was never named.
-TRecovery FinishRecordedImport(TCatalogueAppend& Catalogue, const std::string& ProgramDir);
+TRecovery FinishRecordedImport(TCatalogueAppend& Catalogue, const TProgramFolder& Program);

@@ -1,24 +1,20 @@
 #pragma once
 // Brings downloaded topic files into the collection.
 
-#include "forms/OpenDialog.h"
+#include "extras/ImportFault.h"
 
 #include <string>
 #include <vector>
 
-// A chosen file that was left where it was, and why, in the user's words.
+// A chosen file that was left where it was, and why.
 struct TNotImported {
     std::string Name;
-    std::string Reason;
+    TImportFault Why;
 };
 
-// Runs the dialog; each chosen file is moved into ProgramDir/Files as
-// addon<N>.jkb (N the smallest free number) and listed in the catalogue.
-// When some were not, one error box afterwards names them and says why.
-void ImportTopics(TOpenDialog& Dialog, const std::string& ProgramDir);
-
-// The import of the chosen files without the dialog and the box. Each file is
-// imported whole or not at all; the ones that were not are returned.
+// The import of the chosen files: each is moved into ProgramDir/Files as
+// addon<N>.jkb (N the smallest free number) and listed in the catalogue, whole
+// or not at all; the ones that were not are returned.
 std::vector<TNotImported> ImportFiles(const std::vector<std::string>& Chosen, const std::string& ProgramDir);
 
 // Finishes or undoes an import that was killed, or lost the power, half way,

@@ -1,4 +1,4 @@
-// The import as the user starts it: the dialog, then one box for what stayed.
+#include "extras/TopicImportDialog.h"
 
 #include "extras/TopicImport.h"
 

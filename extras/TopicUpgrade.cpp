@@ -1,10 +1,11 @@
 #include "extras/TopicUpgrade.h"
 
-#include "data/LineFile.h"
+#include "data/Catalogue.h"
+#include "data/ProgramFolder.h"
 #include "system/SystemServices.h"
 
 #include <filesystem>
-#include <regex>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -12,81 +13,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TEntry {
-    std::string Title;
-    std::string Name; // as the catalogue stores it
-};
-
-// The whole catalogue: an upgrade must not lose what lies beyond the 256
-// entries the contents show.
-std::vector<TEntry> CatalogueEntries(const std::string& ProgramDir)
+bool AlreadyHere(const TCatalogueEntry& Old, const std::string& OldPath, const TProgramFolder& Program)
 {
-    std::vector<TEntry> Entries;
-    LineFile F;
-    F.OpenRead(ProgramDir + "Appendix.lst");
-    while (!F.AtEnd()) {
-        TEntry Entry;
-        Entry.Title = F.ReadLine();
-        Entry.Name = F.ReadLine();
-        Entries.push_back(std::move(Entry));
-    }
-    F.Close();
-    return Entries;
-}
-
-std::string TopicPath(const std::string& ProgramDir, const std::string& StoredName)
-{
-    return ProgramDir + "Files" + PathDelim + NativeFileName(StoredName);
-}
-
-bool IsAddonName(const std::string& StoredName)
-{
-    static const std::regex Addon("addon(0|[1-9][0-9]*)\\.jkb", std::regex::icase);
-    return std::regex_match(StoredName, Addon);
-}
-
-bool AlreadyHere(const TEntry& Old, const std::string& OldPath, const std::string& ProgramDir)
-{
-    for (const TEntry& Entry : CatalogueEntries(ProgramDir)) {
-        if (!IsAddonName(Old.Name) && Entry.Name == Old.Name)
+    for (const TCatalogueEntry& Entry : ReadCatalogueEntries(Program.Catalogue())) {
+        if (!TProgramFolder::IsAddonName(Old.Name) && Entry.Name == Old.Name)
             return true;
-        if (SameFileOrEqualCopy(OldPath, TopicPath(ProgramDir, Entry.Name)))
+        if (MatchFiles(OldPath, Program.TopicPath(Entry.Name)) == TFileMatch::Same)
             return true;
     }
     return false;
 }
 
-std::string BaseName(const std::string& Path)
+TImportFault Fault(TImportStep Step, TFileFault Met, std::string Name = {})
 {
-    return Path.substr(Path.rfind(PathDelim) + 1);
+    return {.Step = Step, .Fault = Met, .OwnFile = false, .Name = std::move(Name)};
 }
 
 // The copy waits in a folder of the new program folder, on the same disk as
 // Files, so that the import's move of it is a rename; whatever the import
 // leaves of it is removed.
-std::string TakeOne(const std::string& OldPath, const std::string& ProgramDir)
+std::optional<TImportFault> TakeOne(const std::string& OldPath, const TProgramFolder& Program)
 {
-    const std::string Waiting = ProgramDir + ".taking-topics";
-    std::error_code Fault;
-    fs::remove_all(Waiting, Fault);
-    if (!fs::create_directory(Waiting, Fault))
-        return MayWrite(ProgramDir) ? "не удалось создать папку " + Waiting : "нет прав на запись в папку программы";
+    const std::string Waiting = Program.WaitingTopics();
+    std::error_code Unknown;
+    fs::remove_all(Waiting, Unknown);
+    if (!fs::create_directory(Waiting, Unknown))
+        return MayWrite(Program.Dir()) ? Fault(TImportStep::Waiting, TFileFault::Failed, Waiting)
+                                       : Fault(TImportStep::ProgramFolder, TFileFault::WriteDenied);
     const std::string Copy = Waiting + PathDelim + BaseName(OldPath);
-    std::string Reason;
-    switch (CopyFileOrSayWhy(OldPath, Copy)) {
-    case TFileFault::None: {
-        const std::vector<TNotImported> Left = ImportFiles({Copy}, ProgramDir);
-        if (!Left.empty())
-            Reason = Left.front().Reason;
-        break;
-    }
-    case TFileFault::ReadDenied: Reason = "нет прав на чтение файла"; break;
-    case TFileFault::NoSpace: Reason = "нет места на диске"; break;
-    case TFileFault::NotRegular: Reason = "это не обычный файл"; break;
-    default: Reason = "не удалось скопировать файл"; break;
-    }
-    fs::remove_all(Waiting, Fault);
-    return Reason;
+    std::optional<TImportFault> Why;
+    if (const TFileFault Met = CopyFile(OldPath, Copy); Met != TFileFault::None)
+        Why = Fault(TImportStep::Copying, Met);
+    else if (std::vector<TNotImported> Left = ImportFiles({Copy}, Program.Dir()); !Left.empty())
+        Why = std::move(Left.front().Why);
+    fs::remove_all(Waiting, Unknown);
+    return Why;
 }
 
 } // namespace
@@ -94,27 +55,28 @@ std::string TakeOne(const std::string& OldPath, const std::string& ProgramDir)
 TTopicsTaken TakeTopicsFrom(const std::string& OldProgramDir, const std::string& ProgramDir)
 {
     TTopicsTaken Result;
-    const std::string OldCatalogue = OldProgramDir + "Appendix.lst";
-    if (!RegularFileExists(OldCatalogue)) {
-        Result.Refused = "в папке " + OldProgramDir + " нет каталога Appendix.lst";
+    const TProgramFolder Old(OldProgramDir), Program(ProgramDir);
+    Result.OldFolder = OldProgramDir;
+    if (!RegularFileExists(Old.Catalogue())) {
+        Result.Refused = TUpgradeRefusal::NoCatalogue;
         return Result;
     }
-    if (SameFile(OldCatalogue, ProgramDir + "Appendix.lst")) {
-        Result.Refused = "это папка самой программы";
+    if (SameFile(Old.Catalogue(), Program.Catalogue())) {
+        Result.Refused = TUpgradeRefusal::SameFolder;
         return Result;
     }
-    for (const TEntry& Old : CatalogueEntries(OldProgramDir)) {
-        const std::string OldPath = TopicPath(OldProgramDir, Old.Name);
+    for (const TCatalogueEntry& Entry : ReadCatalogueEntries(Old.Catalogue())) {
+        const std::string OldPath = Old.TopicPath(Entry.Name);
         if (!RegularFileExists(OldPath)) {
-            Result.Left.push_back({Old.Name, "файла нет в папке Files старой версии"});
+            Result.Left.push_back({Entry.Name, Fault(TImportStep::FindingOldFile, TFileFault::NotFound)});
             continue;
         }
-        if (AlreadyHere(Old, OldPath, ProgramDir)) {
+        if (AlreadyHere(Entry, OldPath, Program)) {
             ++Result.AlreadyHere;
             continue;
         }
-        if (std::string Reason = TakeOne(OldPath, ProgramDir); !Reason.empty())
-            Result.Left.push_back({Old.Name, std::move(Reason)});
+        if (std::optional<TImportFault> Why = TakeOne(OldPath, Program))
+            Result.Left.push_back({Entry.Name, std::move(*Why)});
         else
             ++Result.Taken;
     }
@@ -123,8 +85,11 @@ TTopicsTaken TakeTopicsFrom(const std::string& OldProgramDir, const std::string&
 
 std::string TopicsTakenReport(const TTopicsTaken& Result)
 {
-    if (!Result.Refused.empty())
-        return "Темы не взяты: " + Result.Refused + ".\n";
+    switch (Result.Refused) {
+    case TUpgradeRefusal::None: break;
+    case TUpgradeRefusal::NoCatalogue: return "Темы не взяты: в папке " + Result.OldFolder + " нет каталога Appendix.lst.\n";
+    case TUpgradeRefusal::SameFolder: return "Темы не взяты: это папка самой программы.\n";
+    }
     std::string Report;
     if (!Result.Left.empty())
         Report = NotImportedMessage(Result.Left) + ".\n";

@@ -7,11 +7,19 @@
 #include <string>
 #include <vector>
 
+// Why nothing of an old folder was looked at.
+enum class TUpgradeRefusal {
+    None,
+    NoCatalogue, // the old folder has no catalogue
+    SameFolder,  // the old folder is this one
+};
+
 struct TTopicsTaken {
     int Taken = 0;         // brought in as add-on topics
     int AlreadyHere = 0;   // the new folder has them already
     std::vector<TNotImported> Left; // one per topic that could not come
-    std::string Refused;   // why nothing was looked at; empty when it was
+    TUpgradeRefusal Refused = TUpgradeRefusal::None;
+    std::string OldFolder; // the old folder, as it was named
 };
 
 // Every topic of the old folder's catalogue that this folder's lacks is

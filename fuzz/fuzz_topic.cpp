@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
     CheckScanners(Bytes);
 
-    const std::string Name = ReadTopicName(File.Path());
+    const std::string Name = ReadTopicName(File.Path()).Value;
     Require(Name == ModelName(TModelFile {Lines}), "ReadTopicName follows its algorithm");
     Require(!HoldsLineBreaker(Name), "a title is one line");
     return 0;

@@ -76,12 +76,6 @@ TFileFault CopyContents(int In, int Out)
     }
 }
 
-std::string FolderOf(const std::string& Path)
-{
-    const size_t Slash = Path.rfind('/');
-    return Slash == std::string::npos ? "." : Slash == 0 ? "/" : Path.substr(0, Slash);
-}
-
 // A file that could not leave its folder: the folder's permissions, or
 // something else.
 TFileFault FaultOfRemoval(TFileFault Fault)
@@ -228,7 +222,7 @@ void SyncFolderOf(const std::string& Path)
         fsync(Dir.Get());
 }
 
-TFileFault MoveFileOrSayWhy(const std::string& From, const std::string& To)
+TFileFault MoveFile(const std::string& From, const std::string& To)
 {
     if (renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE) == 0) {
         // Both folders changed; until both are on the disk a power cut may
@@ -245,17 +239,12 @@ TFileFault MoveFileOrSayWhy(const std::string& From, const std::string& To)
     }
 }
 
-bool MoveFile(const std::string& From, const std::string& To)
-{
-    return MoveFileOrSayWhy(From, To) == TFileFault::None;
-}
-
-TFileFault CopyFileOrSayWhy(const std::string& From, const std::string& To)
+TFileFault CopyFile(const std::string& From, const std::string& To)
 {
     return CopyUnderFinalName(From, To, TemporaryNameFor(To));
 }
 
-TFileFault LinkOrCopyFileOrSayWhy(const std::string& From, const std::string& To, const std::string& Temp, bool Copy)
+TFileFault LinkOrCopyFile(const std::string& From, const std::string& To, const std::string& Temp, bool Copy)
 {
     if (!Copy) {
         if (link(From.c_str(), To.c_str()) == 0) {
@@ -296,30 +285,30 @@ TFileFault WriteNewFileDurably(const std::string& Path, const std::string& Bytes
     return TFileFault::None;
 }
 
-TFileFault ReadSmallFile(const std::string& Path, std::string& Bytes)
+TResult<std::string> ReadSmallFile(const std::string& Path)
 {
     constexpr size_t Largest = 1 << 20;
-    Bytes.clear();
     TDescriptor In(open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
     if (!In.Valid())
-        return LastFault();
+        return {.Value = {}, .Fault = LastFault()};
     struct stat Info {};
     if (fstat(In.Get(), &Info) != 0)
-        return TFileFault::Failed;
+        return {.Value = {}, .Fault = TFileFault::Failed};
     if (!S_ISREG(Info.st_mode))
-        return TFileFault::NotRegular;
+        return {.Value = {}, .Fault = TFileFault::NotRegular};
+    std::string Bytes;
     char Buffer[1 << 14];
     while (Bytes.size() <= Largest) {
         const ssize_t Got = read(In.Get(), Buffer, std::min(sizeof Buffer, Largest + 1 - Bytes.size()));
         if (Got < 0 && errno == EINTR)
             continue;
         if (Got < 0)
-            return TFileFault::Failed;
+            return {.Value = {}, .Fault = TFileFault::Failed};
         if (Got == 0)
             break;
         Bytes.append(Buffer, static_cast<size_t>(Got));
     }
-    return TFileFault::None;
+    return {.Value = std::move(Bytes), .Fault = TFileFault::None};
 }
 
 namespace {
@@ -365,7 +354,3 @@ TFileMatch MatchFiles(const std::string& A, const std::string& B)
     }
 }
 
-bool SameFileOrEqualCopy(const std::string& A, const std::string& B)
-{
-    return MatchFiles(A, B) == TFileMatch::Same;
-}

@@ -117,10 +117,12 @@ TFileFault TLockedFile::OpenOnce(const std::string& Path, bool CreateMissing, bo
     return Fault;
 }
 
-long long TLockedFile::Size() const
+TResult<long long> TLockedFile::Size() const
 {
     struct stat Info {};
-    return Fd >= 0 && fstat(Fd, &Info) == 0 ? static_cast<long long>(Info.st_size) : -1;
+    if (Fd < 0 || fstat(Fd, &Info) != 0)
+        return {.Value = 0, .Fault = Fd < 0 ? TFileFault::Failed : FaultOfError(errno)};
+    return {.Value = static_cast<long long>(Info.st_size), .Fault = TFileFault::None};
 }
 
 TFileFault TLockedFile::ReadAt(char* To, size_t Count, long long At) const

@@ -33,8 +33,8 @@ public:
     // Whether Open made the file.
     bool Created() const { return WasCreated; }
 
-    // -1 when the size cannot be known now.
-    long long Size() const;
+    // A fault when the size cannot be known now.
+    TResult<long long> Size() const;
     TFileFault ReadAt(char* To, size_t Count, long long At) const;
     TFileFault WriteAt(const char* From, size_t Count, long long At);
     TFileFault Truncate(long long NewSize);

@@ -1,5 +1,6 @@
 #include "system/SystemServices.h"
 
+#include "system/SystemFault.h"
 #include "system/TextCodec.h"
 
 #include <cerrno>
@@ -59,9 +60,20 @@ bool SameFile(const std::string& A, const std::string& B)
         && InfoA.st_ino == InfoB.st_ino;
 }
 
-bool RemoveFile(const std::string& Path)
+TFileFault RemoveFile(const std::string& Path)
 {
-    return unlink(Path.c_str()) == 0;
+    return unlink(Path.c_str()) == 0 ? TFileFault::None : FaultOfError(errno);
+}
+
+std::string FolderOf(const std::string& Path)
+{
+    const size_t Slash = Path.rfind(PathDelim);
+    return Slash == std::string::npos ? "." : Slash == 0 ? std::string(1, PathDelim) : Path.substr(0, Slash);
+}
+
+std::string BaseName(const std::string& Path)
+{
+    return Path.substr(Path.rfind(PathDelim) + 1);
 }
 
 std::string NativeFileName(const std::string& StoredName)

@@ -12,6 +12,9 @@ std::string ExecutablePath();
 constexpr char PathDelim = '/';
 
 // Why a change to the file system did not happen, in the terms a user is told.
+// Every service that changes or reads a file answers with one (None when it
+// was done), or with a TResult that carries one beside its value; the words
+// the user is told are made from it only where they are shown.
 enum class TFileFault {
     None,
     NotFound,           // no such file
@@ -25,6 +28,20 @@ enum class TFileFault {
     SymbolicLink,       // a symbolic link, where a write would reach the file it points to
     Failed,             // anything else
 };
+
+// A value, or the fault that kept the service from giving one.
+template <class T>
+struct TResult {
+    T Value{};
+    TFileFault Fault = TFileFault::None;
+
+    bool Ok() const { return Fault == TFileFault::None; }
+};
+
+// The folder that holds Path ("/" for one at the root, "." for a bare name),
+// and the name it has there.
+std::string FolderOf(const std::string& Path);
+std::string BaseName(const std::string& Path);
 
 // True only for an existing regular file, a symbolic link followed (a folder of
 // that name does not count).
@@ -51,17 +68,15 @@ bool SameFile(const std::string& A, const std::string& B);
 // Moves a file. Never replaces an existing file or link at the destination.
 // Across file systems the file is copied, flushed to disk and closed before the
 // source is removed; a failed copy leaves no partial destination and the
-// source in place. Returns whether the file now lives at the destination.
-bool MoveFile(const std::string& From, const std::string& To);
-// The same move, telling why it failed.
-TFileFault MoveFileOrSayWhy(const std::string& From, const std::string& To);
+// source in place. None when the file now lives at the destination.
+TFileFault MoveFile(const std::string& From, const std::string& To);
 
 // Copies the regular file that From names (a symbolic link followed) to To,
 // which must not exist yet, and flushes the copy to disk. A failed copy leaves
 // nothing at To.
-TFileFault CopyFileOrSayWhy(const std::string& From, const std::string& To);
+TFileFault CopyFile(const std::string& From, const std::string& To);
 
-bool RemoveFile(const std::string& Path);
+TFileFault RemoveFile(const std::string& Path);
 
 // Steps of a change that must survive a crash or a power cut. Each one is on
 // the disk, the folder's entry for the name included, before it returns.
@@ -70,7 +85,7 @@ bool RemoveFile(const std::string& Path);
 // never replacing anything at To: a hard link where the file system allows
 // one (and Copy is false), otherwise a copy written at Temp, put on the disk
 // and only then renamed to To, so that To never names a partial copy.
-TFileFault LinkOrCopyFileOrSayWhy(const std::string& From, const std::string& To, const std::string& Temp, bool Copy);
+TFileFault LinkOrCopyFile(const std::string& From, const std::string& To, const std::string& Temp, bool Copy);
 // Removes the name and puts its folder's change on the disk.
 TFileFault RemoveFileDurably(const std::string& Path);
 // Writes a new file, which must not exist yet, with exactly these bytes; a
@@ -80,14 +95,13 @@ TFileFault WriteNewFileDurably(const std::string& Path, const std::string& Bytes
 // refused, not followed). Of a file longer than 1 MiB only the first 1 MiB
 // and one byte are given, which tells that it is longer. NotFound when there
 // is none; Failed when it could not be read now.
-TFileFault ReadSmallFile(const std::string& Path, std::string& Bytes);
+TResult<std::string> ReadSmallFile(const std::string& Path);
 // Puts the folder that holds Path on the disk: names added, moved or removed.
 void SyncFolderOf(const std::string& Path);
 // Whether both names lead to one file, or to two regular files with the same
-// bytes: either one may then go without anything being lost.
-bool SameFileOrEqualCopy(const std::string& A, const std::string& B);
-// The same test, telling a difference from a comparison that failed (a file
-// that could not be opened or read now).
+// bytes (either one may then go without anything being lost), telling a
+// difference from a comparison that failed (a file that could not be opened
+// or read now).
 enum class TFileMatch { Same, Different, Unknown };
 TFileMatch MatchFiles(const std::string& A, const std::string& B);
 

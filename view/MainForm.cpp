@@ -1,9 +1,9 @@
 #include "view/MainForm.h"
 
-#include "data/TextOps.h"
+#include "data/ProgramFolder.h"
 #include "extras/HelpForm.h"
 #include "extras/HomePage.h"
-#include "extras/TopicImport.h"
+#include "extras/TopicImportDialog.h"
 #include "forms/Application.h"
 #include "system/SystemServices.h"
 #include "view/ReadingState.h"
@@ -150,9 +150,7 @@ TImage* TForm1::CreateHotZone(int Left, int Top, int Width, int Height, const ch
 void TForm1::FormCreate(TObject*)
 {
     Screen->Cursors[HandCursor] = LoadCursorResource("HANDCURS");
-    ProgramDir = ExecutablePath();
-    while (!ProgramDir.empty() && ProgramDir.back() != PathDelim)
-        ProgramDir = CutText(1, static_cast<int>(ProgramDir.size()) - 1, ProgramDir);
+    ProgramDir = ProgramDirOf(ExecutablePath());
 }
 
 void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y)

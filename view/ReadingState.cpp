@@ -1,6 +1,6 @@
 #include "view/ReadingState.h"
 
-#include "system/SystemServices.h"
+#include "data/ProgramFolder.h"
 
 std::string ProgramDir;
 int32_t TopicIndex = 0;
@@ -11,10 +11,10 @@ TTopicFileTable TopicFiles;
 
 std::string CataloguePath()
 {
-    return ProgramDir + "Appendix.lst";
+    return TProgramFolder(ProgramDir).Catalogue();
 }
 
 std::string TopicPath(const std::string& StoredName)
 {
-    return ProgramDir + "Files" + PathDelim + NativeFileName(StoredName);
+    return TProgramFolder(ProgramDir).TopicPath(StoredName);
 }

@@ -195,8 +195,8 @@ TEST(TopicName, TakesTheFirstNameLineFromLine2)
     };
     TempFolder Folder;
     for (const TNameCase& C : Cases)
-        EXPECT_EQ(ReadTopicName(Folder.Write("topic.jkb", C.Bytes)), C.Title) << C.Bytes;
-    EXPECT_EQ(ReadTopicName(Folder.Path("missing.jkb")), "");
+        EXPECT_EQ(ReadTopicName(Folder.Write("topic.jkb", C.Bytes)).Value, C.Title) << C.Bytes;
+    EXPECT_EQ(ReadTopicName(Folder.Path("missing.jkb")).Value, "");
 }
 
 } // namespace

@@ -100,9 +100,9 @@ void FillUp(const std::string& Folder)
     close(Fd);
 }
 
-class TProgramFolder {
+class TLaidOutProgramFolder {
 public:
-    TProgramFolder(const TFaultCase& Case, bool& Mounted) : Place("/tmp"), Root(Place.Root() + "/Program/")
+    TLaidOutProgramFolder(const TFaultCase& Case, bool& Mounted) : Place("/tmp"), Root(Place.Root() + "/Program/")
     {
         fs::create_directory(Root);
         MountAt = Case.Full == TFull::ProgramFolder ? Root : Case.Full == TFull::FilesFolder ? Root + "Files" : "";
@@ -122,7 +122,7 @@ public:
             fs::permissions(Root + Path, Mode);
         Modes = Case.Modes;
     }
-    ~TProgramFolder()
+    ~TLaidOutProgramFolder()
     {
         std::error_code Ignored;
         for (const auto& [Path, Mode] : Modes)
@@ -265,7 +265,7 @@ bool RunCase(const TFaultCase& Case)
 {
     SCOPED_TRACE(Case.Name);
     bool Mounted = false;
-    const TProgramFolder Program(Case, Mounted);
+    const TLaidOutProgramFolder Program(Case, Mounted);
     if (Case.Full != TFull::Nothing && !Mounted)
         return false;
     EXPECT_EQ(Program.Snapshot(), Case.Before) << "the row's folder was not made as written";
@@ -402,13 +402,13 @@ TEST(TopicImportFaults, OnceTheFaultIsMendedTheNextImportWorks)
 {
     const TFaultCase Case{.Name = "mended", .Before = Collection(), .Chosen = {}, .After = {}};
     bool Mounted = false;
-    const TProgramFolder Program(Case, Mounted);
+    const TLaidOutProgramFolder Program(Case, Mounted);
     const std::vector<std::string> Chosen = {Program.Root + "Downloads/a.jkb"};
     {
         const TCatalogueLock Lock(Program.Root + "Appendix.lst", true);
         const std::vector<TNotImported> Left = ImportFiles(Chosen, Program.Root);
         ASSERT_EQ(Left.size(), 1u);
-        EXPECT_EQ(Left[0].Reason, "файл Appendix.lst занят другой программой");
+        EXPECT_EQ(FaultText(Left[0].Why), "файл Appendix.lst занят другой программой");
     }
     EXPECT_TRUE(ImportFiles(Chosen, Program.Root).empty());
     EXPECT_EQ(Program.Snapshot(),
@@ -424,7 +424,7 @@ TEST(TopicImportFaults, ALinkInTheAddonsPlaceIsNotTakenForTheFile)
     const TTree Listed = With(Collection(), {{"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon0.jkb"}})}});
     const TFaultCase Case{.Name = "a link at the add-on's name", .Before = Listed, .Chosen = {}, .After = {}};
     bool Mounted = false;
-    const TProgramFolder Program(Case, Mounted);
+    const TLaidOutProgramFolder Program(Case, Mounted);
     const std::string Old = Entries({{"Старые", "old.jkb"}});
     const TImportRecord Record{.Source = Program.Root + "Downloads/a.jkb", .Target = "addon0.jkb", .Title = "Армия",
                                .KeepSource = false, .CatalogueCreated = false,
@@ -453,10 +453,12 @@ TEST(TopicImportFaults, EachFileIsToldOnOneLineUnderItsShownName)
         {"\xC0\xF0\xEC\xE8\xFF.jkb", "Армия.jkb"},
         {"two\nlines\r.jkb", "two\uFFFDlines\uFFFD.jkb"},
     };
+    const TImportFault NotAFile{.Step = TImportStep::Choosing, .Fault = TFileFault::NotRegular, .OwnFile = false, .Name = {}};
+    const TImportFault NoSpace{.Step = TImportStep::Moving, .Fault = TFileFault::NoSpace, .OwnFile = false, .Name = {}};
     for (const auto& Case : Cases)
-        EXPECT_EQ(NotImportedMessage({{Case.Name, "это не обычный файл"}}), Tell(Case.Shown, "это не обычный файл"))
-            << Case.Name;
-    EXPECT_EQ(NotImportedMessage({{"a\nb", "r1"}, {"c", "r2"}}), Tell("a\uFFFDb", "r1") + ".\n" + Tell("c", "r2"));
+        EXPECT_EQ(NotImportedMessage({{Case.Name, NotAFile}}), Tell(Case.Shown, "это не обычный файл")) << Case.Name;
+    EXPECT_EQ(NotImportedMessage({{"a\nb", NotAFile}, {"c", NoSpace}}),
+              Tell("a\uFFFDb", "это не обычный файл") + ".\n" + Tell("c", "нет места на диске"));
 }
 
 // Reading the title of a file without a line end holds only a title's length
@@ -472,7 +474,7 @@ TEST(TopicImportFaults, AHugeFileWithoutALineEndComesInInLittleMemory)
 #endif
     const TFaultCase Case{.Name = "huge", .Before = Collection(), .Chosen = {}, .After = {}};
     bool Mounted = false;
-    const TProgramFolder Program(Case, Mounted);
+    const TLaidOutProgramFolder Program(Case, Mounted);
     const std::string Big = Program.Root + "Downloads/big.jkb";
     constexpr off_t Size = 2LL << 30;
     {

@@ -1,5 +1,6 @@
 #include "data/Catalogue.h"
 #include "extras/TopicImport.h"
+#include "extras/TopicImportDialog.h"
 #include "forms/OpenDialog.h"
 #include "ProgramFolderTree.h"
 #include "TempFolder.h"
@@ -38,9 +39,9 @@ std::string Catalogue256()
     return Bytes;
 }
 
-class TProgramFolder {
+class TLaidOutProgramFolder {
 public:
-    explicit TProgramFolder(const TTree& Tree) : Root(Place.Root() + "/") { LayTree(Root, Tree); }
+    explicit TLaidOutProgramFolder(const TTree& Tree) : Root(Place.Root() + "/") { LayTree(Root, Tree); }
 
     TTree Snapshot() const { return SnapshotTree(Root); }
 
@@ -69,7 +70,7 @@ protected:
     } Started;
 
     // The main window's import dialog, opening in the download folder.
-    void SetUpDialog(TOpenDialog& Dialog, const TProgramFolder& Program)
+    void SetUpDialog(TOpenDialog& Dialog, const TLaidOutProgramFolder& Program)
     {
         Dialog.Title = "Добавление тем анекдотов";
         Dialog.Filter = "Файлы с анекдотами (*.jkb)|*.jkb";
@@ -82,7 +83,7 @@ protected:
     void Run(const TImportCase& Case)
     {
         SCOPED_TRACE(Case.Name);
-        TProgramFolder Program(Case.Before);
+        TLaidOutProgramFolder Program(Case.Before);
         for (const auto& [Path, Mode] : Case.Modes)
             fs::permissions(Program.Root + Path, Mode);
         TOpenDialog Dialog(Owner);
@@ -185,7 +186,7 @@ TEST_F(TopicImportTest, MovesEachChosenFileToTheSmallestFreeNumberAndListsIt)
 
 TEST_F(TopicImportTest, EntriesPastThe256thAreWrittenButNotListed)
 {
-    TProgramFolder Program({{"Appendix.lst", Catalogue256()}, {"Files", Folder}, {"Downloads", Folder},
+    TLaidOutProgramFolder Program({{"Appendix.lst", Catalogue256()}, {"Files", Folder}, {"Downloads", Folder},
                             {"Downloads/a.jkb", Topic("Новая")}});
     TOpenDialog Dialog(Owner);
     SetUpDialog(Dialog, Program);
@@ -225,7 +226,7 @@ TEST_F(TopicImportTest, FilesThatPermissionsGuard)
 
 TEST_F(TopicImportTest, FilesClickedInTheDialogAreImported)
 {
-    TProgramFolder Program(With(Collection(), {{"Downloads/a.jkb", Topic("Армия")},
+    TLaidOutProgramFolder Program(With(Collection(), {{"Downloads/a.jkb", Topic("Армия")},
                                                {"Downloads/b.jkb", Topic("Про тёщу ")},
                                                {"Downloads/notes.txt", "not a topic"}}));
     TOpenDialog Dialog(Owner);
@@ -247,7 +248,7 @@ TEST_F(TopicImportTest, FilesClickedInTheDialogAreImported)
 
 TEST_F(TopicImportTest, FilesLeftWhereTheyWereAreNamedInOneBoxWithTheReason)
 {
-    TProgramFolder Program(With(Collection(), {{"Downloads/a.jkb", Topic("Армия")}}));
+    TLaidOutProgramFolder Program(With(Collection(), {{"Downloads/a.jkb", Topic("Армия")}}));
     // Links to the program's own files, which must not vanish into Files.
     fs::create_symlink("../Appendix.lst", Program.Root + "Downloads/list.jkb");
     fs::create_symlink(fs::read_symlink("/proc/self/exe"), Program.Root + "Downloads/self.jkb");

@@ -122,7 +122,7 @@ TEST(TopicUpgradeRefusal, anOldFolderWithoutCatalogueOrTheProgramsOwnFolderIsRef
     LayTree(Place.Path("empty/"), {{"Files", Folder}});
     for (const std::string& Old : {Place.Path("empty/"), Here, Place.Path("new/Files/../")}) {
         const TTopicsTaken Result = TakeTopicsFrom(Old, Here);
-        EXPECT_FALSE(Result.Refused.empty()) << Old;
+        EXPECT_NE(Result.Refused, TUpgradeRefusal::None) << Old;
         EXPECT_EQ(Result.Taken, 0);
         EXPECT_EQ(SnapshotTree(Here), New);
     }

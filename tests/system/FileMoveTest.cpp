@@ -82,7 +82,7 @@ void ExpectNothingReplaced(const TFolder& From, const TFolder& To)
         const std::string Target = To.Path(std::string("addon0-") + Case.Kind);
         Write(Source, "new topic");
         Case.Make(Target);
-        EXPECT_FALSE(MoveFile(Source, Target));
+        EXPECT_NE(MoveFile(Source, Target), TFileFault::None);
         EXPECT_EQ(Read(Source), "new topic");
         Case.ExpectUnchanged(Target);
     }
@@ -95,7 +95,7 @@ TEST(MoveFile, MovesWithinAFileSystem)
     TFolder Folder(DiskBase());
     fs::create_directory(Folder.Path("Files"));
     Write(Folder.Path("chosen.jkb"), "topic");
-    EXPECT_TRUE(MoveFile(Folder.Path("chosen.jkb"), Folder.Path("Files/addon0.jkb")));
+    EXPECT_EQ(MoveFile(Folder.Path("chosen.jkb"), Folder.Path("Files/addon0.jkb")), TFileFault::None);
     EXPECT_FALSE(fs::exists(Folder.Path("chosen.jkb")));
     EXPECT_EQ(Read(Folder.Path("Files/addon0.jkb")), "topic");
 }
@@ -104,9 +104,9 @@ TEST(MoveFile, FailsWithoutSourceOrDestinationFolder)
 {
     TFolder Folder(DiskBase());
     Write(Folder.Path("chosen.jkb"), "topic");
-    EXPECT_FALSE(MoveFile(Folder.Path("gone.jkb"), Folder.Path("addon0.jkb")));
+    EXPECT_NE(MoveFile(Folder.Path("gone.jkb"), Folder.Path("addon0.jkb")), TFileFault::None);
     EXPECT_FALSE(fs::exists(Folder.Path("addon0.jkb")));
-    EXPECT_FALSE(MoveFile(Folder.Path("chosen.jkb"), Folder.Path("Files/addon0.jkb")));
+    EXPECT_NE(MoveFile(Folder.Path("chosen.jkb"), Folder.Path("Files/addon0.jkb")), TFileFault::None);
     EXPECT_EQ(Read(Folder.Path("chosen.jkb")), "topic");
 }
 
@@ -136,7 +136,7 @@ TEST(MoveFile, CopiesAcrossFileSystemsThenRemovesTheSource)
     const auto Modified = fs::last_write_time(Source) - std::chrono::hours(30);
     fs::last_write_time(Source, Modified);
 
-    EXPECT_TRUE(MoveFile(Source, Target));
+    EXPECT_EQ(MoveFile(Source, Target), TFileFault::None);
     EXPECT_FALSE(fs::exists(Source));
     EXPECT_EQ(Read(Target), Bytes);
     EXPECT_EQ(fs::status(Target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -159,7 +159,7 @@ TEST(MoveFile, ACopyThatFailsHalfWayLeavesTheSourceAndNoPartialFile)
     struct rlimit Small = Saved;
     Small.rlim_cur = 64 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Small), 0);
-    const bool Moved = MoveFile(Source, Target);
+    const bool Moved = MoveFile(Source, Target) == TFileFault::None;
     setrlimit(RLIMIT_FSIZE, &Saved);
     std::signal(SIGXFSZ, OldHandler);
 
@@ -180,7 +180,7 @@ TEST(MoveFile, ASourceThatCannotBeRemovedAcrossFileSystemsStaysTheOnlyCopy)
     Write(Source, "topic");
     fs::permissions(Memory.Root(), fs::perms::owner_read | fs::perms::owner_exec);
 
-    EXPECT_FALSE(MoveFile(Source, Disk.Path("addon0.jkb")));
+    EXPECT_NE(MoveFile(Source, Disk.Path("addon0.jkb")), TFileFault::None);
     EXPECT_EQ(Read(Source), "topic");
     EXPECT_TRUE(fs::is_empty(Disk.Root()));
 }
