@@ -5,7 +5,7 @@
 // from lib/take-topics-from.so by the release's launcher.
 
 #include "data/ProgramFolder.h"
-#include "extras/TopicUpgrade.h"
+#include "import/TopicUpgrade.h"
 #include "system/SystemServices.h"
 
 #include <cstdio>

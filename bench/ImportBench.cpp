@@ -4,7 +4,7 @@
 // the difference is what the import's durability costs.
 
 #include "BenchFolder.h"
-#include "extras/TopicImport.h"
+#include "import/TopicImport.h"
 #include "extras/TopicImportDialog.h"
 #include "forms/Form.h"
 #include "forms/OpenDialog.h"

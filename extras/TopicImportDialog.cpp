@@ -1,6 +1,6 @@
 #include "extras/TopicImportDialog.h"
 
-#include "extras/TopicImport.h"
+#include "import/TopicImport.h"
 
 #include "forms/ErrorBox.h"
 

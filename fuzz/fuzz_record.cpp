@@ -5,7 +5,7 @@
 // fields of a record (each led by one length byte) must come back whole, and
 // cut short it must be refused.
 
-#include "extras/ImportRecord.h"
+#include "import/ImportRecord.h"
 
 #include "FuzzSupport.h"
 

@@ -1,6 +1,6 @@
 #include "data/Catalogue.h"
 #include "data/TopicFile.h"
-#include "extras/TopicImport.h"
+#include "import/TopicImport.h"
 #include "view/ContentsForm.h"
 #include "view/MainForm.h"
 #include "view/ReadingState.h"

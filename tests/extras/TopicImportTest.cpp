@@ -1,5 +1,5 @@
 #include "data/Catalogue.h"
-#include "extras/TopicImport.h"
+#include "import/TopicImport.h"
 #include "extras/TopicImportDialog.h"
 #include "forms/OpenDialog.h"
 #include "ProgramFolderTree.h"

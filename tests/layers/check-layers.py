@@ -20,15 +20,16 @@ RULES = {
     "forms": ({"forms", "system"}, True, True),
     "screenreader": ({"screenreader", "forms", "system"}, True, True),
     "testdrivers": ({"testdrivers", "screenreader", "forms", "system"}, True, True),
-    "extras": ({"extras", "data", "forms", "system"}, False, False),
-    "view": ({"view", "extras", "data", "forms", "system"}, False, False),
-    "app": ({"app", "view", "extras", "data", "forms", "screenreader", "system"}, False, False),
+    "import": ({"import", "data", "system"}, False, False),
+    "extras": ({"extras", "import", "data", "forms", "system"}, False, False),
+    "view": ({"view", "extras", "import", "data", "forms", "system"}, False, False),
+    "app": ({"app", "view", "extras", "import", "data", "forms", "screenreader", "system"}, False, False),
     # The tests of the forms layer look at its internals and draw with Qt.
     "tests/forms": ({"testdrivers", "screenreader", "forms", "system"}, True, True),
-    "tests": ({"testdrivers", "view", "extras", "data", "forms", "screenreader", "system"}, False, False),
+    "tests": ({"testdrivers", "view", "extras", "import", "data", "forms", "screenreader", "system"}, False, False),
     # The fuzz targets read the data layer's files and the import's record.
-    "fuzz": ({"extras", "data", "system"}, False, False),
-    "bench": ({"testdrivers", "view", "extras", "data", "forms", "system"}, False, False),
+    "fuzz": ({"import", "data", "system"}, False, False),
+    "bench": ({"testdrivers", "view", "extras", "import", "data", "forms", "system"}, False, False),
 }
 # Files outside the layer of their folder, and the rules they follow instead.
 AS_LAYER = {
@@ -37,7 +38,7 @@ AS_LAYER = {
     # Measures how the forms layer reads its pictures, as its tests do.
     "bench/PictureBench.cpp": "tests/forms",
 }
-PROGRAM_FOLDERS = {"system", "data", "forms", "screenreader", "testdrivers", "extras", "view", "app"}
+PROGRAM_FOLDERS = {"system", "data", "forms", "screenreader", "testdrivers", "import", "extras", "view", "app"}
 PUBLIC_FORMS_HEADER = re.compile(r"^forms/[^/]+\.h$")
 QUOTED = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 ANGLED = re.compile(r"^\s*#\s*include\s*<(Q[A-Za-z]*|Qt[A-Za-z]+/[^>]*)>")

@@ -3,9 +3,9 @@
 // the tests run as root, so that permissions bind as they do for a user; a
 // full disk is a small memory file system mounted for the row.
 
-#include "extras/ImportRecord.h"
+#include "import/ImportRecord.h"
 #include "data/TopicFile.h"
-#include "extras/TopicImport.h"
+#include "import/TopicImport.h"
 #include "ProgramFolderTree.h"
 #include "TempFolder.h"
 

@@ -4,7 +4,7 @@
 // would be told. A sched_yield before and one after the import mark its own
 // system calls in a trace, apart from those of the start and end of a process.
 
-#include "extras/TopicImport.h"
+#include "import/TopicImport.h"
 
 #include <cstdio>
 #include <cstdlib>

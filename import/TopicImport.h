@@ -1,7 +1,7 @@
 #pragma once
 // Brings downloaded topic files into the collection.
 
-#include "extras/ImportFault.h"
+#include "import/ImportFault.h"
 
 #include <string>
 #include <vector>

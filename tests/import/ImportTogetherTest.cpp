@@ -3,7 +3,7 @@
 // catalogue comes free within the wait, and no reader sees an empty list.
 
 #include "data/Catalogue.h"
-#include "extras/TopicImport.h"
+#include "import/TopicImport.h"
 #include "ProgramFolderTree.h"
 #include "system/LockedFile.h"
 #include "TempFolder.h"

@@ -1,4 +1,4 @@
-#include "extras/ImportRecord.h"
+#include "import/ImportRecord.h"
 
 #include "system/SystemServices.h"
 

@@ -2,7 +2,7 @@
 // An upgrade that keeps the user's topics: a new version's program folder
 // takes the topics of an old one.
 
-#include "extras/TopicImport.h"
+#include "import/TopicImport.h"
 
 #include <string>
 #include <vector>

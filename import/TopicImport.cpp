@@ -1,9 +1,9 @@
-#include "extras/TopicImport.h"
+#include "import/TopicImport.h"
 
 #include "data/CatalogueAppend.h"
 #include "data/ProgramFolder.h"
 #include "data/TopicFile.h"
-#include "extras/ImportRecord.h"
+#include "import/ImportRecord.h"
 #include "system/SystemServices.h"
 #include "system/TextCodec.h"
 

@@ -1,4 +1,4 @@
-#include "extras/ImportFault.h"
+#include "import/ImportFault.h"
 
 namespace {
 

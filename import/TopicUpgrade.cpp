@@ -1,4 +1,4 @@
-#include "extras/TopicUpgrade.h"
+#include "import/TopicUpgrade.h"
 
 #include "data/Catalogue.h"
 #include "data/ProgramFolder.h"

@@ -1,7 +1,7 @@
 // A new version's program folder takes the topics of an old one: every file
 // of both folders compared, byte for byte, before and after.
 
-#include "extras/TopicUpgrade.h"
+#include "import/TopicUpgrade.h"
 #include "CaseName.h"
 #include "ProgramFolderTree.h"
 #include "TempFolder.h"

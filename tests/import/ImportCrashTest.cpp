@@ -8,8 +8,8 @@
 // So too when that start first meets a failing disk, and when the chosen
 // file's name holds another file by then.
 
-#include "extras/ImportRecord.h"
-#include "extras/TopicImport.h"
+#include "import/ImportRecord.h"
+#include "import/TopicImport.h"
 #include "ProgramFolderTree.h"
 #include "TempFolder.h"
 
