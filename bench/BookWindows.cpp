@@ -7,7 +7,7 @@
 #include "data/TopicFile.h"
 #include "extras/HelpForm.h"
 #include "forms/Application.h"
-#include "testdrivers/FormDriver.h"
+#include "tests/drivers/FormDriver.h"
 #include "view/ContentsForm.h"
 #include "view/MainForm.h"
 #include "view/PageCommands.h"

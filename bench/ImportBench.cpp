@@ -8,7 +8,7 @@
 #include "extras/TopicImportDialog.h"
 #include "forms/Form.h"
 #include "forms/OpenDialog.h"
-#include "testdrivers/FileDialogDriver.h"
+#include "tests/drivers/FileDialogDriver.h"
 
 #include <benchmark/benchmark.h>
 

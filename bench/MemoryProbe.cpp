@@ -3,7 +3,7 @@
 #include "BenchFolder.h"
 #include "BookWindows.h"
 #include "ChildProcess.h"
-#include "testdrivers/FormDriver.h"
+#include "tests/drivers/FormDriver.h"
 #include "view/MainForm.h"
 #include "view/ReadingState.h"
 

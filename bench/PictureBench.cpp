@@ -3,7 +3,7 @@
 // resources, as a window at that scale does once, at its first paint.
 
 #include "forms/internal/Pictures.h"
-#include "testdrivers/FormDriver.h"
+#include "tests/drivers/FormDriver.h"
 
 #include <benchmark/benchmark.h>
 

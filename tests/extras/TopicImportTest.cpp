@@ -4,8 +4,8 @@
 #include "forms/OpenDialog.h"
 #include "ProgramFolderTree.h"
 #include "TempFolder.h"
-#include "testdrivers/FileDialogDriver.h"
-#include "testdrivers/FormDriver.h"
+#include "tests/drivers/FileDialogDriver.h"
+#include "tests/drivers/FormDriver.h"
 
 #include <gtest/gtest.h>
 

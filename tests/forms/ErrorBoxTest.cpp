@@ -1,6 +1,6 @@
 #include "forms/ErrorBox.h"
 #include "system/Errors.h"
-#include "testdrivers/FormDriver.h"
+#include "tests/drivers/FormDriver.h"
 
 #include <gtest/gtest.h>
 

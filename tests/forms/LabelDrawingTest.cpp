@@ -1,5 +1,5 @@
 #include "forms/Form.h"
-#include "testdrivers/FormDriver.h"
+#include "tests/drivers/FormDriver.h"
 
 #include <QFont>
 #include <algorithm>

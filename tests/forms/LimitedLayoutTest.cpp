@@ -6,7 +6,7 @@
 #include "forms/Form.h"
 #include "forms/internal/Canvas.h"
 #include "system/TextCodec.h"
-#include "testdrivers/FormDriver.h"
+#include "tests/drivers/FormDriver.h"
 
 #include <QImage>
 #include <QPainter>

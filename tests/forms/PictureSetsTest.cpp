@@ -3,7 +3,7 @@
 // with its pixels doubled; the hand cursor and the icon in every size.
 
 #include "forms/internal/Pictures.h"
-#include "testdrivers/FormDriver.h"
+#include "tests/drivers/FormDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -19,17 +19,17 @@ RULES = {
     "data": ({"data", "system"}, False, False),
     "forms": ({"forms", "system"}, True, True),
     "screenreader": ({"screenreader", "forms", "system"}, True, True),
-    "testdrivers": ({"testdrivers", "screenreader", "forms", "system"}, True, True),
+    "tests/drivers": ({"tests/drivers", "screenreader", "forms", "system"}, True, True),
     "import": ({"import", "data", "system"}, False, False),
     "extras": ({"extras", "import", "data", "forms", "system"}, False, False),
     "view": ({"view", "extras", "import", "data", "forms", "system"}, False, False),
     "app": ({"app", "view", "extras", "import", "data", "forms", "screenreader", "system"}, False, False),
     # The tests of the forms layer look at its internals and draw with Qt.
-    "tests/forms": ({"testdrivers", "screenreader", "forms", "system"}, True, True),
-    "tests": ({"testdrivers", "view", "extras", "import", "data", "forms", "screenreader", "system"}, False, False),
+    "tests/forms": ({"tests/drivers", "screenreader", "forms", "system"}, True, True),
+    "tests": ({"tests/drivers", "view", "extras", "import", "data", "forms", "screenreader", "system"}, False, False),
     # The fuzz targets read the data layer's files and the import's record.
     "fuzz": ({"import", "data", "system"}, False, False),
-    "bench": ({"testdrivers", "view", "extras", "import", "data", "forms", "system"}, False, False),
+    "bench": ({"tests/drivers", "view", "extras", "import", "data", "forms", "system"}, False, False),
 }
 # Files outside the layer of their folder, and the rules they follow instead.
 AS_LAYER = {
@@ -38,10 +38,20 @@ AS_LAYER = {
     # Measures how the forms layer reads its pictures, as its tests do.
     "bench/PictureBench.cpp": "tests/forms",
 }
-PROGRAM_FOLDERS = {"system", "data", "forms", "screenreader", "testdrivers", "import", "extras", "view", "app"}
+PROGRAM_FOLDERS = {"system", "data", "forms", "screenreader", "import", "extras", "view", "app"}
+# What a file may name from the source root: the program's folders, and the
+# test drivers that the GUI tests and the benchmarks share.
+INCLUDABLE = PROGRAM_FOLDERS | {"tests/drivers"}
 PUBLIC_FORMS_HEADER = re.compile(r"^forms/[^/]+\.h$")
 QUOTED = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 ANGLED = re.compile(r"^\s*#\s*include\s*<(Q[A-Za-z]*|Qt[A-Za-z]+/[^>]*)>")
+
+
+def folder_of(named):
+    for folder in sorted(INCLUDABLE, key=len, reverse=True):
+        if named.startswith(folder + "/"):
+            return folder
+    return None
 
 
 def layer_of(path):
@@ -80,11 +90,11 @@ def file_problems(root, path, layer):
             if not quoted:
                 continue
             named = quoted.group(1)
-            top = named.split("/")[0]
-            if "/" not in named or top not in PROGRAM_FOLDERS:
+            top = folder_of(named)
+            if top is None:
                 # A header of the test, benchmark or fuzz target itself; the
                 # program's own layers name every header from the root.
-                if layer in PROGRAM_FOLDERS:
+                if layer in INCLUDABLE:
                     found.append(f'{where}: "{named}" does not name its folder from the source root')
                 continue
             if top not in folders:

@@ -29,6 +29,8 @@ CASES = [
     ("tests/view/Reach.cpp", '#include "forms/internal/Hints.h"\n', True),
     ("tests/forms/Reach.cpp", '#include "forms/internal/Hints.h"\n#include <QImage>\n', False),
     ("fuzz/Target.cpp", '#include "view/MainForm.h"\n', True),
+    ("view/Drive.cpp", '#include "tests/drivers/FormDriver.h"\n', True),
+    ("tests/view/Drive.cpp", '#include "tests/drivers/FormDriver.h"\n#include "view/MainForm.h"\n', False),
 ]
 
 

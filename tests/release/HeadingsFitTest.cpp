@@ -8,7 +8,7 @@
 #include "data/Catalogue.h"
 #include "extras/HelpForm.h"
 #include "ProgramWindows.h"
-#include "testdrivers/FormDriver.h"
+#include "tests/drivers/FormDriver.h"
 #include "view/ReadingState.h"
 #include "view/TwoPageView.h"
 

@@ -3,7 +3,7 @@
 // window with its create event), for tests and benchmarks.
 
 #include "extras/HelpForm.h"
-#include "testdrivers/FormDriver.h"
+#include "tests/drivers/FormDriver.h"
 #include "view/ContentsForm.h"
 #include "view/MainForm.h"
 

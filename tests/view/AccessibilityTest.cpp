@@ -1,7 +1,7 @@
 #include "BookFixture.h"
 #include "extras/HelpForm.h"
 #include "forms/WebBrowser.h"
-#include "testdrivers/AccessibilityDriver.h"
+#include "tests/drivers/AccessibilityDriver.h"
 #include "view/TwoPageView.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "forms/Application.h"
 #include "ProgramWindows.h"
 #include "system/Errors.h"
-#include "testdrivers/FormDriver.h"
+#include "tests/drivers/FormDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Prints the program folder that the main window's create event finds for
 // this executable, wherever and however it was started.
 
-#include "testdrivers/FormDriver.h"
+#include "tests/drivers/FormDriver.h"
 #include "view/MainForm.h"
 #include "view/ReadingState.h"
 

@@ -1,4 +1,4 @@
-#include "testdrivers/AccessibilityDriver.h"
+#include "tests/drivers/AccessibilityDriver.h"
 
 #include "forms/internal/FormWindow.h"
 #include "screenreader/Accessibility.h"

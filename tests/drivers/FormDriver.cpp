@@ -1,4 +1,4 @@
-#include "testdrivers/FormDriver.h"
+#include "tests/drivers/FormDriver.h"
 
 #include "forms/Application.h"
 #include "forms/internal/FormWindow.h"

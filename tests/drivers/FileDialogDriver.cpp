@@ -1,4 +1,4 @@
-#include "testdrivers/FileDialogDriver.h"
+#include "tests/drivers/FileDialogDriver.h"
 
 #include "forms/internal/FormWindow.h"
 
