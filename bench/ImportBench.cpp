@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int Present = 100;
-constexpr int Chosen = 100;
+constexpr int ChosenCount = 100;
 
 std::string Download(int K)
 {
@@ -42,25 +42,25 @@ public:
             WriteFile(Root + "Files/addon" + std::to_string(K) + ".jkb", SmallTopicText(Title, uint32_t(K + 1)));
             Catalogue += Title + "\r\naddon" + std::to_string(K) + ".jkb\r\n";
         }
-        for (int K = 0; K < Chosen; ++K)
+        for (int K = 0; K < ChosenCount; ++K)
             Downloads.push_back(SmallTopicText(ToCp1251("Новая тема ") + std::to_string(K), uint32_t(K + 500)));
-        for (int K = 0; K < Chosen; ++K)
+        for (int K = 0; K < ChosenCount; ++K)
             Typed += "\"" + Download(K) + "\" ";
     }
 
     void Reset() const
     {
-        for (int K = Present; K < Present + Chosen; ++K)
+        for (int K = Present; K < Present + ChosenCount; ++K)
             fs::remove(Root + "Files/addon" + std::to_string(K) + ".jkb");
         WriteFile(Root + "Appendix.lst", Catalogue);
-        for (int K = 0; K < Chosen; ++K)
+        for (int K = 0; K < ChosenCount; ++K)
             WriteFile(Root + "Downloads/" + Download(K), Downloads[size_t(K)]);
     }
 
     // Every chosen file arrived under the next free number, and is listed.
     bool Imported() const
     {
-        for (int K = 0; K < Present + Chosen; ++K)
+        for (int K = 0; K < Present + ChosenCount; ++K)
             if (!fs::is_regular_file(Root + "Files/addon" + std::to_string(K) + ".jkb"))
                 return false;
         return fs::is_empty(Root + "Downloads")
@@ -139,7 +139,7 @@ void BM_ImportFiles_100_Into_100(benchmark::State& State)
     if (InMemory)
         fs::create_directories(Folder.Root);
     std::vector<std::string> Chosen;
-    for (int K = 0; K < ::Chosen; ++K)
+    for (int K = 0; K < ChosenCount; ++K)
         Chosen.push_back(Folder.Root + "Downloads/" + Download(K));
     double PerFile = 0;
     for (auto _ : State) {
@@ -152,7 +152,7 @@ void BM_ImportFiles_100_Into_100(benchmark::State& State)
             return;
         }
         State.SetIterationTime(Seconds);
-        PerFile += Seconds / ::Chosen * 1e3;
+        PerFile += Seconds / ChosenCount * 1e3;
     }
     State.counters["ms_per_file"] = benchmark::Counter(PerFile, benchmark::Counter::kAvgIterations);
 }

@@ -28,13 +28,13 @@ public:
     static constexpr size_t UsualReadSize = 128 * 1024;
 
     LineFile() = default;
-    // Reads ReadSize bytes at a time instead of the usual amount: tests use
+    // Reads readSize bytes at a time instead of the usual amount: tests use
     // tiny sizes to put every line end on a read's edge.
-    explicit LineFile(size_t ReadSize) : Way(TReadWay::Reading), ReadSize(ReadSize > 0 ? ReadSize : 1) {}
-    // The same for a way of taking the bytes in; mapped, ReadSize is also how
+    explicit LineFile(size_t readSize) : Way(TReadWay::Reading), ReadSize(readSize > 0 ? readSize : 1) {}
+    // The same for a way of taking the bytes in; mapped, readSize is also how
     // far the text is taken in at a time as lines are read one by one (how
     // far it is known to hold no Ctrl-Z).
-    LineFile(TReadWay Way, size_t ReadSize) : Way(Way), ReadSize(ReadSize > 0 ? ReadSize : 1) {}
+    LineFile(TReadWay way, size_t readSize) : Way(way), ReadSize(readSize > 0 ? readSize : 1) {}
     ~LineFile();
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;

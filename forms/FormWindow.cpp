@@ -66,14 +66,14 @@ FormWindow::FormWindow(TForm& OwnerForm) : Owner(OwnerForm)
     // A monitor's scale may change while the program runs; where the
     // platform tells of it only through the monitor, each window checks its
     // own ratio once the change has reached it.
-    const auto Watch = [this](QScreen* Screen) {
+    const auto Watch = [this](QScreen* Monitor) {
         const auto Check = [this] { QMetaObject::invokeMethod(this, [this] { FollowDevicePixelRatio(); }, Qt::QueuedConnection); };
-        connect(Screen, &QScreen::geometryChanged, this, Check);
-        connect(Screen, &QScreen::logicalDotsPerInchChanged, this, Check);
-        connect(Screen, &QScreen::physicalDotsPerInchChanged, this, Check);
+        connect(Monitor, &QScreen::geometryChanged, this, Check);
+        connect(Monitor, &QScreen::logicalDotsPerInchChanged, this, Check);
+        connect(Monitor, &QScreen::physicalDotsPerInchChanged, this, Check);
     };
-    for (QScreen* Screen : QGuiApplication::screens())
-        Watch(Screen);
+    for (QScreen* Monitor : QGuiApplication::screens())
+        Watch(Monitor);
     connect(qApp, &QGuiApplication::screenAdded, this, Watch);
     setMouseTracking(true);
     // The form itself never takes the focus from its windowed control; with
@@ -133,9 +133,9 @@ void FormWindow::CentreOnDesktop()
     const QRect Desktop = DevicePixels::Desktop();
     const QSize Outer = frameGeometry().size();
     std::vector<qreal> Ratios{QGuiApplication::primaryScreen()->devicePixelRatio()};
-    for (const QScreen* Screen : QGuiApplication::screens())
-        if (std::find(Ratios.begin(), Ratios.end(), Screen->devicePixelRatio()) == Ratios.end())
-            Ratios.push_back(Screen->devicePixelRatio());
+    for (const QScreen* Monitor : QGuiApplication::screens())
+        if (std::find(Ratios.begin(), Ratios.end(), Monitor->devicePixelRatio()) == Ratios.end())
+            Ratios.push_back(Monitor->devicePixelRatio());
     std::optional<QPointF> Chosen;
     for (const qreal Ratio : Ratios) {
         const int X = (static_cast<int>(std::floor(Desktop.width() / Ratio + 1e-6)) - Outer.width()) / 2;

@@ -11,7 +11,7 @@
 class IconFiles : public QIconEngine {
 public:
     // Size in pixels -> the PNG resource drawn for it.
-    explicit IconFiles(std::map<int, QString> Files) : Files(std::move(Files)) {}
+    explicit IconFiles(std::map<int, QString> files) : Files(std::move(files)) {}
 
     QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override;
     void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override;

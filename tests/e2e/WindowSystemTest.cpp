@@ -333,9 +333,9 @@ TEST_P(AfterModalWindows, TheBookIsActiveAndHasTheKeyboardAgain)
     BookHasTheKeyboard("the file dialog");
 
     X.Click(G.X + 550, G.Y + 90);
-    const std::string Contents = X.WaitForWindow(ContentsSize);
-    ASSERT_FALSE(Contents.empty());
-    const Geometry D = X.GeometryOf(Contents);
+    const std::string Reopened = X.WaitForWindow(ContentsSize);
+    ASSERT_FALSE(Reopened.empty());
+    const Geometry D = X.GeometryOf(Reopened);
     X.Click(D.X + 60, D.Y + 33 + 13 * 3 + 6, 2); // the broken topic
     const auto ErrorBox = [&] { return X.Xdotool("search --onlyvisible --name '^\\*\\*\\* Vorvik \\*\\*\\*$'"); };
     ASSERT_TRUE(Eventually([&] {
