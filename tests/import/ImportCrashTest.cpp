@@ -319,7 +319,7 @@ std::optional<std::vector<TKillPoint>> TraceImport(const TCrashCase& Case, bool 
 TRun RunInjected(const TPlace& Place, const TCrashCase& Case, const TKillPoint& Point, const std::string& Injected,
                  const std::string& Limit = "")
 {
-    std::vector<std::string> Args = {"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + Point.Syscall,
+    std::vector<std::string> Args = {"strace", "-qq", "-o", Place.Place.Path("injected"), "-e", "trace=" + Point.Syscall,
                                      "-e", "inject=" + Point.Syscall + ":" + Injected + ":when=" + std::to_string(Point.Nth),
                                      "--", IMPORT_CHILD, Place.Program};
     for (const std::string& Path : Place.Chosen(Case.Chosen))
@@ -376,7 +376,9 @@ bool RunCrashCase(const TCrashCase& Case, bool DownloadsApart)
         const std::string Where = "killed at " + Describe(Points[K], K, Points.size());
         const TPlace Place(Case, DownloadsApart);
         const TRun Child = RunInjected(Place, Case, Points[K], "signal=SIGKILL", Limit);
-        EXPECT_TRUE(Killed(Child.Status)) << Where << ": the call was not reached, status " << Child.Status;
+        EXPECT_TRUE(Killed(Child.Status)) << Where << ": the call was not reached, status " << Child.Status
+                                          << ", downloads apart: " << Place.Mounted << ", the run's " << Points[K].Syscall
+                                          << " calls:\n" << TempFolder::Read(Place.Place.Path("injected"));
         ExpectSound(Case, Place, TMoment::Killed, Where);
         SettleAndComplete(Case, Place, K % 2 == 0, Where);
         if (::testing::Test::HasFailure())
