@@ -93,12 +93,33 @@ static int GccOfGlibcxx(const char* Version)
     return strncmp(Version, "GLIBCXX_3.4.", strlen("GLIBCXX_3.4.")) == 0 && Minor >= 28 ? Minor - 18 : 0;
 }
 
+/* The Debian package of a system library, as the floor file names it;
+ * "?" when it does not. */
+static void PackageOf(const char* Folder, const char* Soname, char* Package, size_t Size)
+{
+    snprintf(Package, Size, "?");
+    char Path[4200];
+    snprintf(Path, sizeof Path, "%s/lib/system-floor", Folder);
+    FILE* Floor = fopen(Path, "r");
+    if (!Floor)
+        return;
+    char Kind[16], Name[256], Value[256];
+    char Text[600];
+    while (fgets(Text, sizeof Text, Floor))
+        if (sscanf(Text, "%15s %255s %255s", Kind, Name, Value) == 3 && strcmp(Kind, "package") == 0 &&
+            strcmp(Name, Soname) == 0)
+            snprintf(Package, Size, "%s", Value);
+    fclose(Floor);
+}
+
 /* Checks that the system's Soname defines Needed (a version such as
  * GLIBC_2.35) or a newer one of its name. */
-static int HasVersion(const char* Soname, const char* Needed, const char* Package, char* Line, size_t Size)
+static int HasVersion(const char* Folder, const char* Soname, const char* Needed, char* Line, size_t Size)
 {
     void* Library = dlopen(Soname, RTLD_LAZY | RTLD_LOCAL);
     if (!Library) {
+        char Package[256];
+        PackageOf(Folder, Soname, Package, sizeof Package);
         snprintf(Line, Size, "нет библиотеки %s (пакет %s) / needs the library %s (package %s)", Soname, Package,
                  Soname, Package);
         return 0;
@@ -134,25 +155,6 @@ static int HasVersion(const char* Soname, const char* Needed, const char* Packag
     return 0;
 }
 
-/* The Debian package of a system library, as the floor file names it;
- * "?" when it does not. */
-static void PackageOf(const char* Folder, const char* Soname, char* Package, size_t Size)
-{
-    snprintf(Package, Size, "?");
-    char Path[4200];
-    snprintf(Path, sizeof Path, "%s/lib/system-floor", Folder);
-    FILE* Floor = fopen(Path, "r");
-    if (!Floor)
-        return;
-    char Kind[16], Name[256], Value[256];
-    char Text[600];
-    while (fgets(Text, sizeof Text, Floor))
-        if (sscanf(Text, "%15s %255s %255s", Kind, Name, Value) == 3 && strcmp(Kind, "package") == 0 &&
-            strcmp(Name, Soname) == 0)
-            snprintf(Package, Size, "%s", Value);
-    fclose(Floor);
-}
-
 int SystemHasFloor(const char* Folder, char* Line, size_t Size)
 {
     char Path[4200];
@@ -161,14 +163,13 @@ int SystemHasFloor(const char* Folder, char* Line, size_t Size)
     if (!Floor)
         return 1;
     int Has = 1;
-    char Kind[16], Soname[256], Needed[256];
+    char Soname[256], Needed[256];
     char Text[600];
+    /* One pass over the file; the package of a library is looked up only
+     * for the line that says it is missing. */
     while (Has && fgets(Text, sizeof Text, Floor))
-        if (sscanf(Text, "%15s %255s %255s", Kind, Soname, Needed) == 3 && strcmp(Kind, "version") == 0) {
-            char Package[256];
-            PackageOf(Folder, Soname, Package, sizeof Package);
-            Has = HasVersion(Soname, Needed, Package, Line, Size);
-        }
+        if (sscanf(Text, "version %255s %255s", Soname, Needed) == 2)
+            Has = HasVersion(Folder, Soname, Needed, Line, Size);
     fclose(Floor);
     return Has;
 }
