@@ -379,6 +379,33 @@ QAccessibleInterface* Factory(const QString&, QObject* Object)
     return nullptr;
 }
 
+// The list's current row is where its keyboard focus is: a reader told only
+// of the list's own focus says the list and not the row the arrow keys move
+// from, so the row is told once the list has the focus.
+class FocusWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::FocusIn && (QAccessible::isActive() || AnnouncementListener))
+            if (auto* List = dynamic_cast<ListBoxWidget*>(Watched)) {
+                QPointer<ListBoxWidget> Guard(List);
+                QMetaObject::invokeMethod(List, [Guard] {
+                    if (!Guard || !Guard->hasFocus() || !Guard->currentItem())
+                        return;
+                    QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(Guard.data());
+                    if (QAccessibleInterface* Row = Interface ? Interface->child(Guard->currentRow()) : nullptr) {
+                        QAccessibleEvent Focus(Row, QAccessible::Focus);
+                        Announce(Focus);
+                    }
+                }, Qt::QueuedConnection);
+            }
+        return false;
+    }
+};
+
 } // namespace
 
 void InstallAccessibility()
@@ -393,6 +420,12 @@ void InstallAccessibility()
     };
     static TTeller Teller;
     QAccessible::installFactory(Factory);
+    // One for each application object (tests make one after another).
+    static QPointer<FocusWatch> Watch;
+    if (!Watch) {
+        Watch = new FocusWatch(qApp);
+        qApp->installEventFilter(Watch);
+    }
     SetAccessibilityObserver(&Teller);
 }
 
