@@ -9,6 +9,7 @@
 #include "forms/internal/IconFiles.h"
 #include "forms/internal/Pictures.h"
 #include "forms/internal/Toolkit.h"
+#include "forms/internal/WindowSystem.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -150,6 +151,7 @@ TApplication::TApplication(int& Argc, char** Argv) : Qt(StartToolkit(Argc, Argv)
 {
     LoadPictures();
     EndWithTheSession(Qt.get());
+    WindowSystem::WatchBlockedWindows(Qt.get());
     // The program speaks Russian; the toolkit's own dialogs (the file dialog,
     // the error box's button) do too. The book is drawn with the fonts the
     // program folder carries.

@@ -5,7 +5,9 @@
 #include "forms/internal/AccessibilityObserver.h"
 #include "forms/internal/Canvas.h"
 #include "forms/internal/FormWindow.h"
+#include "forms/internal/WindowSystem.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QWindow>
@@ -116,11 +118,10 @@ void TForm::Show()
     if (!Native->Placed) {
         Native->Placed = true;
         if (Position == poDesktopCenter) {
-            // Integer division truncates towards zero, as the framework's div.
-            const QSize Outer = Native->frameGeometry().size();
-            const int X = (Screen->DesktopWidth() - Outer.width()) / 2;
-            const int Y = (Screen->DesktopHeight() - Outer.height()) / 2;
-            Native->PlaceOnDesktop(QPoint(X < 0 ? 0 : X, Y < 0 ? 0 : Y));
+            Native->CentreOnDesktop();
+            // An X11 window manager frames the window only once it is mapped.
+            Native->CentreByFrame = QGuiApplication::platformName() == QLatin1String("xcb") &&
+                                    Native->BorderStyle != bsNone && Native->frameGeometry().size() == Native->size();
         }
     }
     if (OwnerForm) {
@@ -133,6 +134,7 @@ void TForm::Show()
         Native->windowHandle()->setTransientParent(OwnerShown ? OwnerForm->Native->windowHandle() : nullptr);
     }
     Native->show();
+    WindowSystem::KeepExactSize(Native.get());
     Native->raise();
     Native->activateWindow();
     // A windowed control (the list box) takes the keyboard focus.
@@ -146,16 +148,20 @@ void TForm::Show()
 void TForm::ShowModal()
 {
     Native->setWindowModality(Qt::ApplicationModal);
+    QWidget* WasActive = QApplication::activeWindow();
     QEventLoop Loop;
     Native->ModalLoop = &Loop;
     Show();
     if (Native->isVisible() && !(Application && Application->Terminated()))
         Loop.exec();
     Native->ModalLoop = nullptr;
+    if (WasActive != Native.get())
+        WindowSystem::Reactivate(WasActive);
 }
 
 void TForm::Close()
 {
+    Native->CentreByFrame = false;
     Native->hide();
     if (Native->ModalLoop)
         Native->ModalLoop->quit();

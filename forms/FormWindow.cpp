@@ -6,6 +6,7 @@
 #include "forms/internal/CursorTable.h"
 #include "forms/internal/DevicePixels.h"
 #include "forms/internal/Hints.h"
+#include "forms/internal/WindowSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,7 +18,9 @@
 #include <QPaintEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <optional>
 
 namespace {
@@ -120,10 +123,31 @@ void FormWindow::SetOrigin(QPoint NewOrigin)
     MoveToDeviceOrigin();
 }
 
-void FormWindow::PlaceOnDesktop(QPoint Logical)
+void FormWindow::CentreOnDesktop()
 {
-    const QScreen* Primary = QGuiApplication::primaryScreen();
-    DeviceOrigin = QPointF(DevicePixels::Desktop().topLeft()) + QPointF(Logical) * Primary->devicePixelRatio();
+    // The framework's centring: (desktop width - window width) div 2, an edge
+    // below 0 set to 0. Tried at the primary monitor's scale first, then at
+    // each other monitor's: the first whose window lands on a monitor of
+    // that scale wins, so that the size it is centred by is the size it has.
+    const QRect Desktop = DevicePixels::Desktop();
+    const QSize Outer = frameGeometry().size();
+    std::vector<qreal> Ratios{QGuiApplication::primaryScreen()->devicePixelRatio()};
+    for (const QScreen* Screen : QGuiApplication::screens())
+        if (std::find(Ratios.begin(), Ratios.end(), Screen->devicePixelRatio()) == Ratios.end())
+            Ratios.push_back(Screen->devicePixelRatio());
+    std::optional<QPointF> Chosen;
+    for (const qreal Ratio : Ratios) {
+        const int X = (static_cast<int>(std::floor(Desktop.width() / Ratio + 1e-6)) - Outer.width()) / 2;
+        const int Y = (static_cast<int>(std::floor(Desktop.height() / Ratio + 1e-6)) - Outer.height()) / 2;
+        const QPointF Corner = QPointF(Desktop.topLeft()) + QPointF(X < 0 ? 0 : X, Y < 0 ? 0 : Y) * Ratio;
+        if (!Chosen)
+            Chosen = Corner;
+        if (RatioAt(Corner, Outer, Ratio) == Ratio) {
+            Chosen = Corner;
+            break;
+        }
+    }
+    DeviceOrigin = *Chosen;
     MoveToDeviceOrigin();
 }
 
@@ -138,6 +162,8 @@ void FormWindow::MoveToDeviceOrigin()
     const QPointF Origin = Holder->geometry().topLeft();
     const QPointF Logical = Origin + (DeviceOrigin - Origin) / Holder->devicePixelRatio();
     move(qRound(Logical.x()), qRound(Logical.y()));
+    // Qt asks for its resize step again with every move.
+    WindowSystem::KeepExactSize(this);
 }
 
 void FormWindow::moveEvent(QMoveEvent*)
@@ -148,6 +174,12 @@ void FormWindow::moveEvent(QMoveEvent*)
     // for earlier may come late, but a drag takes its steps from the mouse
     // events, which carry where the window was for them.
     DeviceOrigin = DevicePixels::FromLogical(QPointF(pos()), screen());
+    // Before a window manager has framed the window its outer size is its
+    // client's: it is centred by its frame as soon as that is known.
+    if (CentreByFrame && frameGeometry().size() != size()) {
+        CentreByFrame = false;
+        CentreOnDesktop();
+    }
 }
 
 void FormWindow::resizeEvent(QResizeEvent*)
@@ -353,6 +385,11 @@ bool FormWindow::event(QEvent* Event)
 
 void FormWindow::changeEvent(QEvent* Event)
 {
+    // A window that a modal one blocks becomes active only when the user (or
+    // the desktop's window switcher) chose it: the modal window comes back,
+    // even from being minimised, and takes the activation.
+    if (Event->type() == QEvent::ActivationChange && isActiveWindow())
+        QMetaObject::invokeMethod(this, [this] { WindowSystem::BringBackModalOver(this); }, Qt::QueuedConnection);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     if (Event->type() == QEvent::DevicePixelRatioChange)
         FollowDevicePixelRatio();
@@ -367,6 +404,7 @@ void FormWindow::FollowDevicePixelRatio()
     if (PaintedRatio == 0 || devicePixelRatioF() == PaintedRatio)
         return;
     PaintedRatio = devicePixelRatioF();
+    WindowSystem::KeepExactSize(this);
     update();
     ShowCursorOf(Captured ? Captured : Hovered);
 }

@@ -4,6 +4,7 @@
 #include "forms/internal/Canvas.h"
 #include "forms/internal/FormWindow.h"
 #include "forms/internal/Hints.h"
+#include "forms/internal/WindowSystem.h"
 
 #include <QApplication>
 #include <QFile>
@@ -112,8 +113,7 @@ bool TOpenDialog::Execute()
 
     QWidget* WasActive = QApplication::activeWindow();
     const bool Accepted = Dialog.exec() == QDialog::Accepted;
-    if (WasActive)
-        WasActive->activateWindow();
+    WindowSystem::Reactivate(WasActive);
     if (!Accepted)
         return false;
 

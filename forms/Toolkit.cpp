@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -120,6 +121,24 @@ void OnToolkitMessage(QtMsgType Type, const QMessageLogContext& Context, const Q
     PassOn(Type, Context, Message);
 }
 
+// When the compositor goes, Qt's Wayland layer says so from its event thread
+// and from the main thread at once, each then ending the program: the first
+// says it, the other waits until it has, and says nothing.
+void OnRunningMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
+{
+    static std::mutex Saying;
+    static bool ConnectionLossSaid = false;
+    if (Message.startsWith(QLatin1String("The Wayland connection"))) {
+        const std::lock_guard<std::mutex> Lock(Saying);
+        if (ConnectionLossSaid)
+            return;
+        ConnectionLossSaid = true;
+        PassOn(Type, Context, Message);
+        return;
+    }
+    PassOn(Type, Context, Message);
+}
+
 } // namespace
 
 std::unique_ptr<QApplication> StartToolkit(int& Argc, char** Argv)
@@ -131,7 +150,7 @@ std::unique_ptr<QApplication> StartToolkit(int& Argc, char** Argv)
     Held = nullptr;
     for (const THeldMessage& Message : Said)
         PassOn(Message.Type, QMessageLogContext(nullptr, 0, nullptr, Message.Category.c_str()), Message.Text);
-    qInstallMessageHandler(ToolkitHandler);
+    qInstallMessageHandler(OnRunningMessage);
     return Started;
 }
 

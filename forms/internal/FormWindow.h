@@ -25,9 +25,12 @@ public:
     // pixels (see DevicePixels.h), whichever monitors the window spans.
     QPoint Origin() const;
     void SetOrigin(QPoint NewOrigin);
-    // Places the window at a logical position of the desktop that all
-    // monitors together cover, measured at the scale of the primary one.
-    void PlaceOnDesktop(QPoint Logical);
+    // Centres the window by its outer size on the desktop that all monitors
+    // together cover, in its own pixels at the scale of the monitor it comes
+    // to lie on. A window framed by a window manager is centred again once
+    // its frame is known (CentreByFrame).
+    void CentreOnDesktop();
+    bool CentreByFrame = false;
 
     // Cancels a left-button capture in progress (before a modal box).
     void CancelCapture();

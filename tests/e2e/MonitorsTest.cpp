@@ -31,13 +31,22 @@ protected:
 
     // Starts the program with the given settings, opens the first topic and
     // returns the book's window.
-    std::string OpenTheBook(const std::vector<std::string>& Settings)
+    std::string OpenTheBook(const std::vector<std::string>& Settings) { return OpenFromTheContents(StartAtTheContents(Settings)); }
+
+    // Starts the program with the given settings; the contents dialog.
+    std::string StartAtTheContents(const std::vector<std::string>& Settings)
     {
         std::vector<std::string> Environment = {"DISPLAY=" + X.Display, "QT_QPA_PLATFORM=xcb"};
         Environment.insert(Environment.end(), Settings.begin(), Settings.end());
         Program = Spawn({(Folder / "vorvik").string()}, Environment);
         std::string Contents;
         EXPECT_TRUE(Eventually([&] { return !(Contents = OnlyWindow()).empty(); }, 10000ms)) << "no contents dialog";
+        return Contents;
+    }
+
+    // Opens the first topic from the contents dialog; the book's window.
+    std::string OpenFromTheContents(const std::string& Contents)
+    {
         if (Contents.empty())
             return {};
         const Geometry Dialog = X.GeometryOf(Contents);
@@ -193,3 +202,126 @@ TEST_P(OneScale, EachHotZoneBeginsAndEndsWithItsPicturesPixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, OneScale, testing::Values(1.0, 1.5, 2.0, 3.0));
+
+namespace {
+
+class MixedScales : public BookOnXServer, public testing::WithParamInterface<Scales> {
+protected:
+    MixedScales() : BookOnXServer(std::to_string(2 * MonitorWidth) + "x" + std::to_string(MonitorHeight) + "x24") {}
+
+    // The program's visible window of the given size at either monitor's scale.
+    std::string WindowOf(WindowSize Size) const
+    {
+        for (const int Scale : {GetParam().First, GetParam().Second})
+            if (const std::string Id = X.FindWindow({Size.Width * Scale, Size.Height * Scale}); !Id.empty())
+                return Id;
+        return {};
+    }
+
+    // Whether the window lies wholly on the desktop that the two monitors make.
+    ::testing::AssertionResult WhollyOnTheDesktop(const std::string& Id) const
+    {
+        const Geometry G = X.GeometryOf(Id);
+        if (G.X >= 0 && G.Y >= 0 && G.X + G.Width <= 2 * MonitorWidth && G.Y + G.Height <= MonitorHeight)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << G.Width << " x " << G.Height << " at " << G.X << "," << G.Y;
+    }
+};
+
+} // namespace
+
+TEST_P(MixedScales, EveryWindowOpensWhollyOnTheDesktopAndTheCrossTakesTheClick)
+{
+    ASSERT_TRUE(X.SideBySideMonitors(MonitorWidth, MonitorHeight, 2)) << "the X server did not take the monitors";
+    const std::string Contents = StartAtTheContents({GetParam().Setting});
+    ASSERT_FALSE(Contents.empty());
+    EXPECT_TRUE(WhollyOnTheDesktop(Contents)) << "the contents dialog";
+
+    const std::string Book = OpenFromTheContents(Contents);
+    ASSERT_FALSE(Book.empty());
+    EXPECT_TRUE(WhollyOnTheDesktop(Book)) << "the book";
+    const Geometry G = X.GeometryOf(Book);
+    const double Ratio = RatioOf(G);
+
+    X.Click(Device(G.X, Ratio, 580), Device(G.Y, Ratio, 375));
+    std::string Help;
+    ASSERT_TRUE(Eventually([&] { return !(Help = WindowOf(HelpSize)).empty(); })) << "no help window";
+    EXPECT_TRUE(WhollyOnTheDesktop(Help)) << "the help window";
+    X.Key("alt+F4");
+    ASSERT_TRUE(Eventually([&] { return WindowOf(HelpSize).empty(); })) << "Alt+F4 did not close the help";
+
+    X.Click(Device(G.X, Ratio, 314), Device(G.Y, Ratio, 411));
+    EXPECT_EQ(ExitCode(), 0) << "the cross";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, MixedScales,
+                         testing::Values(Scales{"QT_SCREEN_SCALE_FACTORS=1;2", 1, 2},
+                                         Scales{"QT_SCREEN_SCALE_FACTORS=2;1", 2, 1}));
+
+namespace {
+
+// A window manager (by name) and a scale.
+class FractionalScale : public BookOnXServer, public testing::WithParamInterface<std::tuple<std::string, double>> {
+protected:
+    FractionalScale() : BookOnXServer("2048x1536x24") {}
+
+    // The size in device pixels: the logical size times the scale, rounded once.
+    WindowSize Scaled(WindowSize Size) const
+    {
+        const double Scale = std::get<1>(GetParam());
+        return {int(std::lround(Size.Width * Scale)), int(std::lround(Size.Height * Scale))};
+    }
+
+    std::string Sizes() const
+    {
+        std::string Seen;
+        for (const std::string& Id : X.ProgramWindows()) {
+            const Geometry G = X.GeometryOf(Id);
+            Seen += " " + std::to_string(G.Width) + "x" + std::to_string(G.Height);
+        }
+        return Seen;
+    }
+};
+
+} // namespace
+
+// GNOME's and KDE's window managers round a size to the resize step a
+// window asks for.
+TEST_P(FractionalScale, EachWindowIsItsSizeTimesTheScaleRoundedOnce)
+{
+    const std::string& Manager = std::get<0>(GetParam());
+    ASSERT_TRUE(X.StartWindowManager(WindowManagerCommand(Manager))) << Manager << " did not start";
+    const double Scale = std::get<1>(GetParam());
+    std::ostringstream Setting;
+    Setting << "QT_SCALE_FACTOR=" << Scale;
+    Program = Spawn({(Folder / "vorvik").string()}, {"DISPLAY=" + X.Display, "QT_QPA_PLATFORM=xcb", Setting.str()});
+
+    const std::string Contents = X.WaitForWindow(Scaled(ContentsSize));
+    ASSERT_FALSE(Contents.empty()) << "at " << Scale << " the windows are" << Sizes();
+    const Geometry D = X.GeometryOf(Contents);
+    X.Click(D.X + int(60 * Scale), D.Y + int((33 + 6) * Scale), 2);
+    const std::string Book = X.WaitForWindow(Scaled(BookSize));
+    ASSERT_FALSE(Book.empty()) << "at " << Scale << " the windows are" << Sizes();
+    // Dragged by its marble, it keeps its size (Qt asks for its resize step
+    // anew with every move).
+    Geometry G = X.GeometryOf(Book);
+    X.Xdotool("mousemove " + std::to_string(G.X + int(600 * Scale)) + " " + std::to_string(G.Y + int(250 * Scale)) +
+              " mousedown 1");
+    for (int Step = 1; Step <= 3; ++Step) {
+        std::this_thread::sleep_for(60ms);
+        X.MoveMouse(G.X + int(600 * Scale) + 20 * Step, G.Y + int(250 * Scale) + 10 * Step);
+    }
+    X.Xdotool("mouseup 1");
+    ASSERT_TRUE(Eventually([&] { return std::abs(X.GeometryOf(Book).X - (G.X + 60)) <= 2; })) << "the book was not dragged";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(X.FindWindow(Scaled(BookSize)), Book) << "at " << Scale << " after a drag the windows are" << Sizes();
+    G = X.GeometryOf(Book);
+    X.Click(G.X + int(580 * Scale), G.Y + int(375 * Scale));
+    EXPECT_FALSE(X.WaitForWindow(Scaled(HelpSize)).empty()) << "at " << Scale << " the windows are" << Sizes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FractionalScale,
+                         testing::Combine(testing::Values("mutter", "kwin"), testing::Values(1.25, 1.5, 1.75)),
+                         [](const testing::TestParamInfo<std::tuple<std::string, double>>& Info) {
+                             return std::get<0>(Info.param) + "_" + std::to_string(int(std::get<1>(Info.param) * 100));
+                         });

@@ -46,6 +46,16 @@ SwayDesktop::SwayDesktop(int Width, int Height, int Scale)
     Pointer = std::make_unique<VirtualPointer>(RuntimeDir, Display, Width / Scale, Height / Scale);
 }
 
+void SwayDesktop::Kill()
+{
+    Pointer.reset();
+    if (Compositor > 0) {
+        kill(Compositor, SIGKILL);
+        waitpid(Compositor, nullptr, 0);
+        Compositor = -1;
+    }
+}
+
 SwayDesktop::~SwayDesktop()
 {
     Pointer.reset();

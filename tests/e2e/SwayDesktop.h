@@ -46,6 +46,9 @@ public:
     // The environment in which a client reaches this compositor.
     std::vector<std::string> ClientEnvironment() const;
 
+    // Ends the compositor, as a crash of it would.
+    void Kill();
+
     std::unique_ptr<VirtualPointer> Pointer;
     std::string RuntimeDir;
 

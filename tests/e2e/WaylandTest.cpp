@@ -207,3 +207,31 @@ TEST_F(OnSway, ABookMovedOntoAnOutputOfAnotherScaleIsDrawnForThatScale)
     ASSERT_EQ(Started.Width, 2 * BookSize.Width) << Sway.Swaymsg("-t get_outputs");
     EXPECT_TRUE(Moved.Pixels == Started.Pixels) << "the moved book is not drawn for 200 %";
 }
+
+TEST_F(OnSway, WhenTheCompositorDiesTheProgramSaysSoInOneLineAndEnds)
+{
+    const fs::path Said = Folder / "stderr.txt";
+    Program = Spawn({"sh", "-c", "exec \"$0\" 2>\"$1\"", (Folder / "vorvik").string(), Said.string()},
+                    Sway.ClientEnvironment());
+    const SwayWindow Contents = Sway.WaitForWindow(ContentsSize);
+    ASSERT_FALSE(Contents.Name.empty()) << "the contents dialog did not appear";
+    // While the program is busy with the pointer.
+    for (int Step = 0; Step < 40; ++Step)
+        Sway.Pointer->MoveTo(Contents.X + 10 + Step * 5, Contents.Y + 100);
+    Sway.Kill();
+    int Status = 0;
+    ASSERT_TRUE(Eventually([&] { return waitpid(Program, &Status, WNOHANG) == Program; }, 10000ms))
+        << "the program goes on without its compositor";
+    Program = -1;
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 1);
+    std::ifstream In(Said);
+    std::string Line;
+    int Count = 0;
+    std::string All;
+    while (std::getline(In, Line)) {
+        All += Line + "\n";
+        if (Line.find("The Wayland connection broke") != std::string::npos)
+            ++Count;
+    }
+    EXPECT_EQ(Count, 1) << All;
+}

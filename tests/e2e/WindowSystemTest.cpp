@@ -271,3 +271,162 @@ TEST_F(WindowSystem, AHintComesAgainWhenThePointerLeavesTheWindowAndComesBackOnt
     EXPECT_TRUE(Eventually([&] { return !ShownHint().empty(); }, 2000ms)) << "coming back showed no hint";
     EXPECT_EQ(X.Screenshot().At(G.X + 533, G.Y + 75), RaisedEdge) << "no raised edge after coming back";
 }
+
+namespace {
+
+// The window that has the X input focus (xdotool's id), and the one a
+// window manager calls active.
+std::string Focused(const Desktop& X) { return X.Xdotool("getwindowfocus -f"); }
+std::string Active(const Desktop& X) { return X.Xdotool("getactivewindow"); }
+
+std::string Trimmed(std::string Text)
+{
+    Text.erase(Text.find_last_not_of(" \n") + 1);
+    return Text;
+}
+
+// A window manager by name, or none.
+class AfterModalWindows : public WindowSystem, public testing::WithParamInterface<std::string> {};
+
+} // namespace
+
+TEST_P(AfterModalWindows, TheBookIsActiveAndHasTheKeyboardAgain)
+{
+    const bool WithWindowManager = GetParam() != "none";
+    if (WithWindowManager) {
+        ASSERT_TRUE(X.StartWindowManager(WindowManagerCommand(GetParam()))) << GetParam() << " did not start";
+    }
+    // The fourth topic's header cannot be read: choosing it shows the error box.
+    {
+        std::ofstream Broken(Folder / "Files" / "cats.jkb", std::ios::binary | std::ios::trunc);
+        Broken << "Cats\r\n\r\nHEADER\r\nFIRST PAGE=1\r\nLAST PAGE=xx\r\n}\r\n";
+    }
+    const Geometry G = OpenTheBook();
+    ASSERT_FALSE(Book.empty());
+    const auto BookHasTheKeyboard = [&](const char* After) {
+        EXPECT_TRUE(Eventually([&] { return Trimmed(Focused(X)) == Book; }))
+            << "after " << After << " the focus is on " << Focused(X) << ", the book is " << Book;
+        if (WithWindowManager) {
+            EXPECT_TRUE(Eventually([&] { return Trimmed(Active(X)) == Book; }))
+                << "after " << After << " the active window is " << Active(X);
+        }
+    };
+    BookHasTheKeyboard("the start");
+
+    X.Click(G.X + 550, G.Y + 90); // the contents
+    ASSERT_FALSE(X.WaitForWindow(ContentsSize).empty());
+    X.Key("alt+F4");
+    ASSERT_TRUE(Eventually([&] { return X.FindWindow(ContentsSize).empty(); }));
+    BookHasTheKeyboard("the contents dialog");
+
+    X.Click(G.X + 580, G.Y + 375); // the help
+    ASSERT_FALSE(X.WaitForWindow(HelpSize).empty());
+    X.Key("alt+F4");
+    ASSERT_TRUE(Eventually([&] { return X.FindWindow(HelpSize).empty(); }));
+    BookHasTheKeyboard("the help window");
+
+    X.Click(G.X + 605, G.Y + 145); // add topics: the file dialog
+    const auto FileDialog = [&] { return X.Xdotool("search --onlyvisible --name 'Добавление тем анекдотов'"); };
+    ASSERT_TRUE(Eventually([&] { return !FileDialog().empty(); }, 10000ms)) << "no file dialog";
+    X.Key("Escape");
+    ASSERT_TRUE(Eventually([&] { return FileDialog().empty(); })) << "Escape did not close the file dialog";
+    BookHasTheKeyboard("the file dialog");
+
+    X.Click(G.X + 550, G.Y + 90);
+    const std::string Contents = X.WaitForWindow(ContentsSize);
+    ASSERT_FALSE(Contents.empty());
+    const Geometry D = X.GeometryOf(Contents);
+    X.Click(D.X + 60, D.Y + 33 + 13 * 3 + 6, 2); // the broken topic
+    const auto ErrorBox = [&] { return X.Xdotool("search --onlyvisible --name '^\\*\\*\\* Vorvik \\*\\*\\*$'"); };
+    ASSERT_TRUE(Eventually([&] {
+        std::istringstream Ids(ErrorBox());
+        int Count = 0;
+        for (std::string Id; Ids >> Id;)
+            ++Count;
+        return Count == 2; // the book and the error box
+    })) << "no error box";
+    X.Key("Return");
+    ASSERT_TRUE(Eventually([&] { return X.ProgramWindows().size() == 1; })) << "the error box stayed";
+    BookHasTheKeyboard("the error box");
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, AfterModalWindows, testing::Values("openbox", "mutter", "kwin", "none"),
+                         [](const testing::TestParamInfo<std::string>& Info) { return Info.param; });
+
+namespace {
+
+// A window manager, and whether it minimises a modal dialog: openbox and KWin
+// do, with the window it belongs to; mutter refuses.
+struct Minimising {
+    const char* Name;
+    bool Minimises;
+};
+
+class MinimisedHelp : public WindowSystem, public testing::WithParamInterface<Minimising> {};
+
+} // namespace
+
+// The way back from a minimised dialog is the book's activation, as a task
+// bar or window switcher asks for it.
+TEST_P(MinimisedHelp, ComesBackNormalAndActiveWithTheBookWhichTurnsAfterwards)
+{
+    ASSERT_TRUE(X.StartWindowManager(WindowManagerCommand(GetParam().Name))) << GetParam().Name << " did not start";
+    const Geometry G = OpenTheBook();
+    ASSERT_FALSE(Book.empty());
+    X.Click(G.X + 580, G.Y + 375);
+    const std::string Help = X.WaitForWindow(HelpSize);
+    ASSERT_FALSE(Help.empty()) << "the help window did not appear";
+    X.Xdotool("windowminimize " + Help);
+    if (GetParam().Minimises) {
+        ASSERT_TRUE(Eventually([&] { return X.FindWindow(HelpSize).empty(); })) << "the help window was not minimised";
+    } else {
+        std::this_thread::sleep_for(500ms);
+        ASSERT_EQ(X.FindWindow(HelpSize), Help) << "the help window was minimised";
+    }
+
+    X.Xdotool("windowactivate " + Book);
+    EXPECT_TRUE(Eventually([&] { return X.FindWindow(HelpSize) == Help; })) << "the help window stayed minimised";
+    EXPECT_TRUE(Eventually([&] { return Trimmed(Active(X)) == Help; })) << "the help window is not active";
+    EXPECT_EQ(X.Property(Help, "_NET_WM_STATE").find("HIDDEN"), std::string::npos);
+
+    X.Key("alt+F4");
+    ASSERT_TRUE(Eventually([&] { return X.FindWindow(HelpSize).empty(); })) << "Alt+F4 did not close the help";
+    const auto Numbers = [&] { return X.Screenshot().Area(G.X + 444, G.Y + 335, 49, 22); };
+    const auto Before = Numbers();
+    X.Click(G.X + 490, G.Y + 25);
+    EXPECT_TRUE(Eventually([&] { return Numbers() != Before; })) << "the book does not turn";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, MinimisedHelp,
+                         testing::Values(Minimising{"openbox", true}, Minimising{"mutter", false},
+                                         Minimising{"kwin", true}),
+                         [](const testing::TestParamInfo<Minimising>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(WindowSystem, AFramedWindowIsCentredByItsFrame)
+{
+    ASSERT_TRUE(X.StartWindowManager()) << "openbox did not start";
+    const Geometry G = OpenTheBook();
+    ASSERT_FALSE(Book.empty());
+    X.Click(G.X + 580, G.Y + 375);
+    const std::string Help = X.WaitForWindow(HelpSize);
+    ASSERT_FALSE(Help.empty()) << "the help window did not appear";
+    std::string Extents;
+    ASSERT_TRUE(Eventually([&] { return !(Extents = X.Property(Help, "_NET_FRAME_EXTENTS")).empty(); }));
+    int Left = 0, Right = 0, Top = 0, Bottom = 0;
+    char Comma;
+    std::istringstream(Extents) >> Left >> Comma >> Right >> Comma >> Top >> Comma >> Bottom;
+    ASSERT_GT(Top, 0) << "openbox drew no title bar: " << Extents;
+    const int FrameWidth = HelpSize.Width + Left + Right, FrameHeight = HelpSize.Height + Top + Bottom;
+    // Where the window's client area is on the screen (xdotool counts a
+    // reparented window's offset in its frame twice).
+    const auto Frame = [&] {
+        const std::string Info = CommandOutput("DISPLAY=" + X.Display + " xwininfo -id " + Help);
+        const auto Value = [&](const std::string& Name) {
+            const auto At = Info.find(Name);
+            return At == std::string::npos ? -1 : std::atoi(Info.c_str() + At + Name.size());
+        };
+        return std::make_pair(Value("Absolute upper-left X:") - Left, Value("Absolute upper-left Y:") - Top);
+    };
+    EXPECT_TRUE(Eventually([&] { return Frame() == std::make_pair((1024 - FrameWidth) / 2, (768 - FrameHeight) / 2); }))
+        << "the frame is at " << Frame().first << "," << Frame().second << ", " << FrameWidth << " x " << FrameHeight;
+}

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -238,11 +239,11 @@ public:
     }
 
     // Runs a window manager (openbox unless told) on the server; whether it
-    // came up.
+    // came up. KWin may take several seconds on a busy machine.
     bool StartWindowManager(const std::vector<std::string>& Command = {"openbox", "--sm-disable"})
     {
         WindowManager = Spawn(Command, {"DISPLAY=" + Display});
-        return Eventually([&] { return !Property("-root", "_NET_SUPPORTING_WM_CHECK").empty(); })
+        return Eventually([&] { return !Property("-root", "_NET_SUPPORTING_WM_CHECK").empty(); }, 20000ms)
                && WindowManagerTakesWindows();
     }
     // Whether a window mapped now is managed (one mapped while openbox is
@@ -261,6 +262,17 @@ public:
     std::string Display;
 };
 
+
+// The X11 window managers of the desktops the program is tried on, by name:
+// openbox, GNOME's mutter, KDE's KWin.
+inline std::vector<std::string> WindowManagerCommand(const std::string& Name)
+{
+    if (Name == "mutter")
+        return {"mutter", "--x11", "--replace", "--sm-disable"};
+    if (Name == "kwin")
+        return {"kwin_x11", "--replace"};
+    return {"openbox", "--sm-disable"};
+}
 
 // A temporary program folder: the built executable beside the sample
 // catalogue and its topic files.
