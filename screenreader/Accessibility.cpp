@@ -389,19 +389,20 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Event->type() == QEvent::FocusIn && (QAccessible::isActive() || AnnouncementListener))
-            if (auto* List = dynamic_cast<ListBoxWidget*>(Watched)) {
-                QPointer<ListBoxWidget> Guard(List);
-                QMetaObject::invokeMethod(List, [Guard] {
-                    if (!Guard || !Guard->hasFocus() || !Guard->currentItem())
-                        return;
-                    QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(Guard.data());
-                    if (QAccessibleInterface* Row = Interface ? Interface->child(Guard->currentRow()) : nullptr) {
-                        QAccessibleEvent Focus(Row, QAccessible::Focus);
-                        Announce(Focus);
-                    }
-                }, Qt::QueuedConnection);
-            }
+        if (Event->type() != QEvent::FocusIn || (!QAccessible::isActive() && !AnnouncementListener))
+            return false;
+        if (auto* List = dynamic_cast<ListBoxWidget*>(Watched)) {
+            QPointer<ListBoxWidget> Guard(List);
+            QMetaObject::invokeMethod(List, [Guard] {
+                if (!Guard || !Guard->hasFocus() || !Guard->currentItem())
+                    return;
+                QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(Guard.data());
+                if (QAccessibleInterface* Row = Interface ? Interface->child(Guard->currentRow()) : nullptr) {
+                    QAccessibleEvent Focus(Row, QAccessible::Focus);
+                    Announce(Focus);
+                }
+            }, Qt::QueuedConnection);
+        }
         return false;
     }
 };

@@ -139,7 +139,7 @@ class User:
         return words(" ".join(self.speech.settle()))
 
     def type(self, text):
-        subprocess.run(["xdotool", "type", "--delay", "40", text], env=dict(os.environ, DISPLAY=self.display),
+        subprocess.run(["xdotool", "type", "--delay", "150", text], env=dict(os.environ, DISPLAY=self.display),
                        check=True)
 
     def review_to(self, name, lines=30):
@@ -287,6 +287,13 @@ def run_once(executable, sample, window_manager):
             print("Orca said:\n  " + "\n  ".join(speech.lines()), flush=True)
             with open(os.path.join(folder, "program.log"), errors="replace") as log:
                 sys.stderr.write("The program wrote:\n" + log.read())
+            # Why Orca went silent, if it did: what it heard of windows and focus.
+            with open(orca_log, errors="replace") as log:
+                told = [line for line in log if re.search(r"EVENT MANAGER: (window:|object:state-changed:(active|focused)"
+                                                          r"|focus:)", line)]
+            sys.stderr.write("What Orca heard of windows and focus, last:\n" + "".join(told[-40:]))
+            if os.environ.get("VORVIK_KEEP_ORCA_LOG"):
+                shutil.copy(orca_log, os.environ["VORVIK_KEEP_ORCA_LOG"])
             if not reachable(display):
                 sys.stderr.write("(the X server had gone away)\n")
     finally:
