@@ -172,7 +172,7 @@ TApplication::TApplication(int& Argc, char** Argv) : Qt(StartToolkit(Argc, Argv)
     LoadPictures();
     EndWithTheSession(Qt.get());
     ActivateTheFocusWindow(Qt.get());
-    WindowSystem::WatchBlockedWindows(Qt.get());
+    WindowSystem::WatchBlockedWindows();
     // The program speaks Russian; the toolkit's own dialogs (the file dialog,
     // the error box's button) do too. The book is drawn with the fonts the
     // program folder carries.

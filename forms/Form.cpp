@@ -5,6 +5,7 @@
 #include "forms/internal/AccessibilityObserver.h"
 #include "forms/internal/Canvas.h"
 #include "forms/internal/FormWindow.h"
+#include "forms/internal/TitleBar.h"
 #include "forms/internal/WindowSystem.h"
 
 #include <QApplication>
@@ -65,12 +66,19 @@ void TForm::ApplyWindowFlags()
     const bool Visible = Native->isVisible();
     if (Native->BorderStyle == bsNone) {
         Native->setWindowFlags((OwnerForm ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint);
+    } else if (TitleBar::Needed()) {
+        // Where the window system draws no frame, Qt's own would offer
+        // minimise and maximise: the window draws its title bar itself.
+        Native->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     } else {
         // A dialog frame: a title and a close button, neither minimised nor
         // maximised (and, with its fixed size, not resized).
         Native->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                                | Qt::MSWindowsFixedSizeDialogHint);
     }
+    const QSize Client = Native->ClientSize();
+    Native->TitleHeight = Native->BorderStyle != bsNone && TitleBar::Needed() ? TitleBar::Height : 0;
+    Native->SetClientSize(Client);
     if (Visible)
         Native->show();
 }
@@ -81,7 +89,7 @@ void TForm::SetClientSize(int Width, int Height)
     // one size (minimum = maximum) is also what makes tiling window managers
     // (i3, sway) float the window at that size instead of stretching it over
     // the screen, where the controls would no longer lie over their pictures.
-    Native->setFixedSize(Width, Height);
+    Native->SetClientSize(QSize(Width, Height));
 }
 
 void TForm::SetColor(TColor Color)
@@ -97,8 +105,8 @@ int TForm::Left() const { return Native->Origin().x(); }
 int TForm::Top() const { return Native->Origin().y(); }
 void TForm::SetLeft(int NewLeft) { Native->SetOrigin(QPoint(NewLeft, Native->Origin().y())); }
 void TForm::SetTop(int NewTop) { Native->SetOrigin(QPoint(Native->Origin().x(), NewTop)); }
-int TForm::ClientWidth() const { return Native->width(); }
-int TForm::ClientHeight() const { return Native->height(); }
+int TForm::ClientWidth() const { return Native->ClientSize().width(); }
+int TForm::ClientHeight() const { return Native->ClientSize().height(); }
 bool TForm::Visible() const { return Native->isVisible(); }
 
 bool TForm::StartSystemMove()

@@ -6,6 +6,7 @@
 #include "forms/internal/CursorTable.h"
 #include "forms/internal/DevicePixels.h"
 #include "forms/internal/Hints.h"
+#include "forms/internal/TitleBar.h"
 #include "forms/internal/WindowSystem.h"
 
 #include <QApplication>
@@ -182,10 +183,67 @@ void FormWindow::moveEvent(QMoveEvent*)
     }
 }
 
+void FormWindow::SetClientSize(QSize Size)
+{
+    setFixedSize(Size.width(), Size.height() + TitleHeight);
+}
+
 void FormWindow::resizeEvent(QResizeEvent*)
 {
     for (TControl* Control : Owner.Controls())
-        Control->AlignTo(width(), height());
+        Control->AlignTo(ClientSize().width(), ClientSize().height());
+}
+
+QPoint FormWindow::ClientAt(QPointF Window) const
+{
+    return QPoint(static_cast<int>(std::floor(Window.x())), static_cast<int>(std::floor(Window.y())) - TitleHeight);
+}
+
+bool FormWindow::TitleBarMouse(QMouseEvent* Event)
+{
+    if (TitleHeight == 0)
+        return false;
+    const QPointF At = Event->scenePosition();
+    const bool OnClose = TitleBar::CloseButton(width()).contains(At.toPoint());
+    const bool OnBar = At.y() < TitleHeight;
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (!OnBar || Event->button() != Qt::LeftButton)
+            return OnBar;
+        Hints::Cancel();
+        if (OnClose) {
+            ClosePressed = TitleBarHeld = true;
+        } else if (windowHandle()) {
+            windowHandle()->startSystemMove();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (!TitleBarHeld)
+            return OnBar;
+        TitleBarHeld = ClosePressed = false;
+        update(0, 0, width(), TitleHeight);
+        if (OnClose && Event->button() == Qt::LeftButton)
+            Owner.Close();
+        return true;
+    case QEvent::MouseMove:
+        if (CloseHovered != OnClose || (TitleBarHeld && ClosePressed != OnClose)) {
+            CloseHovered = OnClose;
+            ClosePressed = TitleBarHeld && OnClose;
+            update(0, 0, width(), TitleHeight);
+        }
+        if (!OnBar && !TitleBarHeld)
+            return false;
+        // The bar shows the arrow and no control under it stays hovered.
+        Hover(nullptr);
+        ShowCursorOf(nullptr);
+        Hints::PointerOver(nullptr, Event->globalPosition().toPoint());
+        return true;
+    default:
+        return false;
+    }
+    update(0, 0, width(), TitleHeight);
+    return true;
 }
 
 QPoint FormWindow::ClientPoint(const QMouseEvent* Event)
@@ -198,7 +256,7 @@ QPoint FormWindow::ClientPoint(const QMouseEvent* Event)
     // The window's own position of the event, unrounded: Qt's widget layer
     // rounds the widget position to whole window pixels, which at 200 %
     // puts half of each window pixel's device pixels into the next one.
-    const QPointF Local = Event->scenePosition();
+    const QPointF Local = Event->scenePosition() - QPointF(0, TitleHeight);
     if (BorderStyle == bsNone) {
         Frame.Active = true;
         Frame.Ratio = devicePixelRatioF();
@@ -214,7 +272,7 @@ QPoint FormWindow::ClientPoint(const QMouseEvent* Event)
 
 TControl* FormWindow::ControlAt(QPoint P, bool EnabledOnly) const
 {
-    if (!rect().contains(P))
+    if (!QRect(QPoint(), ClientSize()).contains(P))
         return nullptr;
     const auto& Controls = Owner.Controls();
     for (auto It = Controls.rbegin(); It != Controls.rend(); ++It) {
@@ -237,12 +295,17 @@ void FormWindow::paintEvent(QPaintEvent* Event)
     QPainter Painter(this);
     Painter.setClipRegion(Event->region());
     Painter.fillRect(rect(), ToQColor(Color));
+    if (TitleHeight > 0) {
+        TitleBar::Paint(Painter, width(), windowTitle(), CloseHovered, ClosePressed);
+        Painter.translate(0, TitleHeight);
+    }
+    const QRegion Region = Event->region().translated(0, -TitleHeight);
     TCanvas Canvas(Painter);
     for (TControl* Control : Owner.Controls()) {
         if (!Control->Visible)
             continue;
         const TRect R = Control->Bounds();
-        if (!Event->region().intersects(QRect(R.Left, R.Top, R.Width, R.Height)))
+        if (!Region.intersects(QRect(R.Left, R.Top, R.Width, R.Height)))
             continue;
         Painter.save();
         Painter.translate(R.Left, R.Top);
@@ -355,6 +418,8 @@ bool FormWindow::event(QEvent* Event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
+        if (TitleBarMouse(static_cast<QMouseEvent*>(Event)))
+            return true;
         const bool Handled = QWidget::event(Event);
         Frame.Active = false;
         return Handled;
@@ -374,8 +439,7 @@ bool FormWindow::event(QEvent* Event)
         const QPoint Global = QCursor::pos();
         QWidget* Under = QApplication::widgetAt(Global);
         if (Under == this || isAncestorOf(Under)) {
-            const QPointF Local = mapFromGlobal(QPointF(Global));
-            PointerAt(QPoint(static_cast<int>(std::floor(Local.x())), static_cast<int>(std::floor(Local.y()))), Global);
+            PointerAt(ClientAt(mapFromGlobal(QPointF(Global))), Global);
         }
     } else if (Event->type() == QEvent::ScreenChangeInternal) {
         FollowDevicePixelRatio();
@@ -390,6 +454,8 @@ void FormWindow::changeEvent(QEvent* Event)
     // even from being minimised, and takes the activation.
     if (Event->type() == QEvent::ActivationChange && isActiveWindow())
         QMetaObject::invokeMethod(this, [this] { WindowSystem::BringBackModalOver(this); }, Qt::QueuedConnection);
+    if (Event->type() == QEvent::WindowTitleChange && TitleHeight > 0)
+        update(0, 0, width(), TitleHeight);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     if (Event->type() == QEvent::DevicePixelRatioChange)
         FollowDevicePixelRatio();
@@ -416,13 +482,15 @@ void FormWindow::enterEvent(QEnterEvent* Event)
     // edge, cursor and hint at once, as on X11.
     if (Captured)
         return;
-    const QPointF Local = Event->scenePosition();
-    PointerAt(QPoint(static_cast<int>(std::floor(Local.x())), static_cast<int>(std::floor(Local.y()))),
-              Event->globalPosition().toPoint());
+    PointerAt(ClientAt(Event->scenePosition()), Event->globalPosition().toPoint());
 }
 
 void FormWindow::leaveEvent(QEvent*)
 {
+    if (CloseHovered) {
+        CloseHovered = false;
+        update(0, 0, width(), TitleHeight);
+    }
     // Coming back onto the same control is coming onto it anew: its hint
     // shows again.
     Hints::PointerOver(nullptr, QCursor::pos());

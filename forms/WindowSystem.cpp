@@ -2,6 +2,9 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -133,17 +136,14 @@ private:
 
 } // namespace
 
-void WatchBlockedWindows(QObject* Owner)
+void WatchBlockedWindows()
 {
     xcb_connection_t* Connection = XConnection();
     if (!Connection)
         return;
-    auto* Watch = new BlockedWindowWatch(Connection);
-    QCoreApplication::instance()->installNativeEventFilter(Watch);
-    QObject::connect(Owner, &QObject::destroyed, [Watch] {
-        QCoreApplication::instance()->removeNativeEventFilter(Watch);
-        delete Watch;
-    });
+    // It outlives the application object, which drops its filters as it goes.
+    static BlockedWindowWatch Watch(Connection);
+    QCoreApplication::instance()->installNativeEventFilter(&Watch);
 }
 
 void BringBackModalOver(QWidget* Blocked)
@@ -156,6 +156,20 @@ void BringBackModalOver(QWidget* Blocked)
     Modal->show();
     Modal->raise();
     Modal->activateWindow();
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) || qobject_cast<QDialog*>(Modal))
+        return;
+    // A Wayland client cannot take its window back from being minimised, and
+    // a compositor may refuse it the activation (GNOME's does, for a token of
+    // an earlier input): a window of the program's own that is still not
+    // active is shown anew. (A dialog of Qt's would end its modal showing
+    // when hidden.)
+    QTimer::singleShot(300, Modal, [Shown = QPointer<QWidget>(Modal)] {
+        if (!Shown || Shown->isActiveWindow() || QApplication::activeModalWidget() != Shown || !Shown->isVisible())
+            return;
+        Shown->hide();
+        Shown->show();
+        Shown->activateWindow();
+    });
 }
 
 void Reactivate(QWidget* Window)

@@ -18,6 +18,12 @@ public:
     TColor Color = clBtnFace;
     bool Placed = false;
     QEventLoop* ModalLoop = nullptr;
+    // The height of the title bar that the window draws itself above the
+    // form's client area (see TitleBar.h); 0 where it draws none.
+    int TitleHeight = 0;
+    // The form's client size; the window is that and its own title bar.
+    void SetClientSize(QSize Size);
+    QSize ClientSize() const { return QSize(width(), height() - TitleHeight); }
 
     // The form's Left and Top: the window's top-left corner in its own
     // logical pixels. They are read and set relative to each other, so that a
@@ -59,6 +65,15 @@ protected:
 
 private:
     QPoint ClientPoint(const QMouseEvent* Event);
+    // A window position in the form's client coordinates, floored.
+    QPoint ClientAt(QPointF Window) const;
+    // The mouse on the window's own title bar: a drag there moves the
+    // window, a click on its close button closes the form. Whether the event
+    // was the title bar's.
+    bool TitleBarMouse(QMouseEvent* Event);
+    bool CloseHovered = false;
+    bool ClosePressed = false;
+    bool TitleBarHeld = false;
     void MoveToDeviceOrigin();
     // Redraws and shows the cursor for the window's device pixel ratio when
     // it has changed.

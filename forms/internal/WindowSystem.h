@@ -6,14 +6,13 @@
 // with a window manager or without; a fixed size stays exact at a fractional
 // scale.
 
-class QObject;
 class QWidget;
 
 namespace WindowSystem {
 
 // Watches the clicks on and the focus of the windows that a modal window
 // blocks (X11, where Qt drops both without a word).
-void WatchBlockedWindows(QObject* Owner);
+void WatchBlockedWindows();
 // When Blocked is a window that the modal window shown now blocks: brings
 // that modal window back, normal, raised and active.
 void BringBackModalOver(QWidget* Blocked);
