@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QWindow>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -145,12 +146,32 @@ void EndWithTheSession(QObject* Owner)
     sigaction(SIGHUP, &Action, nullptr);
 }
 
+// The window that has the keyboard is the active one. Qt's widgets miss it
+// when the keyboard comes back to a window while a popup of a closing dialog
+// (the file dialog's completer) is still up: the window then has the
+// keyboard but is not active, and nothing (a screen reader neither) is told
+// that it is, until it is left and entered again.
+void ActivateTheFocusWindow(QObject* Owner)
+{
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, Owner, [Owner](QWindow*) {
+        QMetaObject::invokeMethod(Owner, [] {
+            const QWindow* Focus = QGuiApplication::focusWindow();
+            if (!Focus || QApplication::activePopupWidget())
+                return;
+            for (QWidget* Window : QApplication::topLevelWidgets())
+                if (Window->windowHandle() == Focus && Window->isVisible() && QApplication::activeWindow() != Window)
+                    QApplication::setActiveWindow(Window);
+        }, Qt::QueuedConnection);
+    });
+}
+
 } // namespace
 
 TApplication::TApplication(int& Argc, char** Argv) : Qt(StartToolkit(Argc, Argv))
 {
     LoadPictures();
     EndWithTheSession(Qt.get());
+    ActivateTheFocusWindow(Qt.get());
     WindowSystem::WatchBlockedWindows();
     // The program speaks Russian; the toolkit's own dialogs (the file dialog,
     // the error box's button) do too. The book is drawn with the fonts the

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -163,6 +164,40 @@ public:
         return End < 0 ? Whole.mid(Start) : Whole.mid(Start, End - Start); // -1: to the end
     }
     int characterCount() const override { return int(Shown().size()); }
+    // A line is a line of the caption, without its line break: a reader
+    // places it on the screen by the characters from its start to its end
+    // both included (Qt's bridge counts the end too), which are then the
+    // line's own.
+    QString textAtOffset(int Offset, QAccessible::TextBoundaryType Boundary, int* Start, int* End) const override
+    {
+        if (Boundary != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAtOffset(Offset, Boundary, Start, End);
+        return LineAt(Offset, Start, End);
+    }
+    QString textBeforeOffset(int Offset, QAccessible::TextBoundaryType Boundary, int* Start, int* End) const override
+    {
+        if (Boundary != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textBeforeOffset(Offset, Boundary, Start, End);
+        int OwnStart = 0, OwnEnd = 0;
+        LineAt(Offset, &OwnStart, &OwnEnd);
+        if (OwnStart == 0) {
+            *Start = *End = -1;
+            return {};
+        }
+        return LineAt(OwnStart - 1, Start, End);
+    }
+    QString textAfterOffset(int Offset, QAccessible::TextBoundaryType Boundary, int* Start, int* End) const override
+    {
+        if (Boundary != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAfterOffset(Offset, Boundary, Start, End);
+        int OwnStart = 0, OwnEnd = 0;
+        LineAt(Offset, &OwnStart, &OwnEnd);
+        if (OwnEnd >= characterCount()) {
+            *Start = *End = -1;
+            return {};
+        }
+        return LineAt(OwnEnd + 1, Start, End);
+    }
     void selection(int, int* Start, int* End) const override { *Start = *End = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
@@ -170,8 +205,27 @@ public:
     void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    // Where the character is drawn on the screen; none for one cut off.
+    QRect characterRect(int Offset) const override
+    {
+        const std::vector<QRectF>& Shown = Boxes();
+        if (Offset < 0 || size_t(Offset) >= Shown.size() || Shown[size_t(Offset)].isNull() || !Window)
+            return {};
+        const QRectF Box = Shown[size_t(Offset)].translated(QPointF(rect().topLeft()));
+        // Whole pixels that cover the box; a box of no width stays one.
+        return QRect(QPoint(int(std::floor(Box.left())), int(std::floor(Box.top()))),
+                     QPoint(int(std::ceil(Box.right())) - 1, int(std::ceil(Box.bottom())) - 1))
+            .adjusted(0, 0, Box.width() > 0 ? 0 : 1, 0);
+    }
+    int offsetAtPoint(const QPoint& Point) const override
+    {
+        const QPointF Local = QPointF(Point - rect().topLeft()) + QPointF(0.5, 0.5);
+        const std::vector<QRectF>& Shown = Boxes();
+        for (size_t I = 0; I < Shown.size(); ++I)
+            if (Shown[I].contains(Local))
+                return int(I);
+        return -1;
+    }
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int* Start, int* End) const override
     {
@@ -183,8 +237,42 @@ public:
 private:
     QString Shown() const { return ReadableCaption(Label->Caption()); }
 
+    // The caption's line that holds Offset (a line break belongs to the
+    // line it ends).
+    QString LineAt(int Offset, int* Start, int* End) const
+    {
+        const QString Whole = Shown();
+        if (Offset < 0 || Offset > Whole.size()) {
+            *Start = *End = -1;
+            return {};
+        }
+        const qsizetype Before = Offset == 0 ? -1 : Whole.lastIndexOf(QLatin1Char('\n'), Offset - 1);
+        const qsizetype Break = Whole.indexOf(QLatin1Char('\n'), Offset);
+        *Start = int(Before + 1);
+        *End = int(Break < 0 ? Whole.size() : Break);
+        return Whole.mid(*Start, *End - *Start);
+    }
+
+    // The characters' boxes of the caption as it is now drawn.
+    const std::vector<QRectF>& Boxes() const
+    {
+        const TRect B = Control.Bounds();
+        const QRect Bounds(B.Left, B.Top, B.Width, B.Height);
+        if (!BoxesKnown || BoxesCaption != Label->Caption() || BoxesBounds != Bounds) {
+            BoxesCaption = Label->Caption();
+            BoxesBounds = Bounds;
+            CachedBoxes = CharacterBoxes(*Label);
+            BoxesKnown = true;
+        }
+        return CachedBoxes;
+    }
+
     TControl& Control;
     TLabel* Label;
+    mutable bool BoxesKnown = false;
+    mutable std::string BoxesCaption;
+    mutable QRect BoxesBounds;
+    mutable std::vector<QRectF> CachedBoxes;
 };
 
 // Where the user stands in a form: the captions of its place labels, each
@@ -291,6 +379,34 @@ QAccessibleInterface* Factory(const QString&, QObject* Object)
     return nullptr;
 }
 
+// The list's current row is where its keyboard focus is: a reader told only
+// of the list's own focus says the list and not the row the arrow keys move
+// from, so the row is told once the list has the focus.
+class FocusWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() != QEvent::FocusIn || (!QAccessible::isActive() && !AnnouncementListener))
+            return false;
+        if (auto* List = dynamic_cast<ListBoxWidget*>(Watched)) {
+            QPointer<ListBoxWidget> Guard(List);
+            QMetaObject::invokeMethod(List, [Guard] {
+                if (!Guard || !Guard->hasFocus() || !Guard->currentItem())
+                    return;
+                QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(Guard.data());
+                if (QAccessibleInterface* Row = Interface ? Interface->child(Guard->currentRow()) : nullptr) {
+                    QAccessibleEvent Focus(Row, QAccessible::Focus);
+                    Announce(Focus);
+                }
+            }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void InstallAccessibility()
@@ -305,6 +421,12 @@ void InstallAccessibility()
     };
     static TTeller Teller;
     QAccessible::installFactory(Factory);
+    // One for each application object (tests make one after another).
+    static QPointer<FocusWatch> Watch;
+    if (!Watch) {
+        Watch = new FocusWatch(qApp);
+        qApp->installEventFilter(Watch);
+    }
     SetAccessibilityObserver(&Teller);
 }
 

@@ -13,9 +13,22 @@ namespace {
 
 // One row of the list, as shown: it is not showing while its window is
 // hidden or while it is scrolled out of sight.
-class RowAccessible : public QAccessibleInterface {
+// Its action opens the row's title, as a double click on it does.
+class RowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    RowAccessible(QListWidget& List, int Row) : List(&List), Row(Row) {}
+    RowAccessible(ListBoxWidget& List, int Row) : List(&List), Row(Row) {}
+
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        return Type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& Name) override
+    {
+        if (Name == pressAction() && List)
+            List->DoubleClickByAssistant(Row);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     bool isValid() const override { return Item() != nullptr; }
     QObject* object() const override { return nullptr; }
@@ -59,7 +72,7 @@ public:
 private:
     QListWidgetItem* Item() const { return List && Row < List->count() ? List->item(Row) : nullptr; }
 
-    QPointer<QListWidget> List;
+    QPointer<ListBoxWidget> List;
     int Row;
 };
 

@@ -17,6 +17,13 @@ public:
     TAlign Align = alNone;
     int ItemHeight = 13;
 
+    // A double click on a row asked for by assistive technology: the row is
+    // selected, as the first click of a double click selects it, and the
+    // double click is reported, on the next turn of the event loop (the
+    // asking call returns first, though the handler may close the window).
+    // Nothing happens where a click could not reach the list.
+    void DoubleClickByAssistant(int Row);
+
     void FollowParent()
     {
         if (Align == alBottom && parentWidget())

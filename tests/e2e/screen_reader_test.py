@@ -31,6 +31,8 @@ CROSS = "Выход из программы"
 # The book's children, in creation order.
 LEFT_HEADING, RIGHT_HEADING, LEFT_NUMBER, RIGHT_NUMBER = 2, 3, 4, 5
 RIGHT_PAGE, LEFT_PAGE = 14, 15
+CONTENTS_BUTTON, ADD_BUTTON = 11, 17
+BROKEN = "Испорченная тема"
 
 failures = []
 
@@ -177,6 +179,11 @@ def run_once(executable, sample):
     shutil.copy(executable, os.path.join(folder, "vorvik"))
     shutil.copy(os.path.join(sample, "Appendix.lst"), folder)
     shutil.copytree(os.path.join(sample, "Files"), os.path.join(folder, "Files"))
+    # A topic whose header fails to read: the error box comes up when it is chosen.
+    with open(os.path.join(folder, "Appendix.lst"), "ab") as catalogue:
+        catalogue.write(BROKEN.encode("cp1251") + b"\r\nbroken.jkb\r\n")
+    with open(os.path.join(folder, "Files", "broken.jkb"), "wb") as topic:
+        topic.write(b"Broken\r\n\r\nHEADER\r\nFIRST PAGE=one\r\nLAST PAGE=2\r\n}\r\n")
     server, display = start_x_server()
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            env=dict(os.environ, DISPLAY=display), preexec_fn=ends_with_us)
@@ -269,6 +276,9 @@ def read_book(folder):
     check(text_of(book[LEFT_PAGE]) == page_text(lines, 1), "left page text: " + text_of(book[LEFT_PAGE]))
     check(text_of(book[RIGHT_PAGE]) == page_text(lines, 2), "right page text: " + text_of(book[RIGHT_PAGE]))
 
+    check_character_extents(book)
+    wait_for_active(book, "the contents dialog")
+
     check(x_window_names() == [book.name], "the book's names: %s on the bus, %s on X" % (book.name, x_window_names()))
     check(book.description == title, "the book tells its topic: " + book.description)
     place = book[18]
@@ -314,6 +324,8 @@ def read_book(folder):
         check(open(opened).read().split() == [link.name.lower()], "the home page opened: " + open(opened).read())
     subprocess.run(["xdotool", "key", "alt+F4"], env=keys, check=True)
     wait_for("the help window closed", lambda: True if not showing(help_window) else None, 10)
+    wait_for_active(book, "the help window")
+
 
     # The forward corner is a button pressed through its action; the new
     # page texts are told over the bus.
@@ -332,6 +344,32 @@ def read_book(folder):
     wait_for("the told page number", lambda: True if "3" in told else None, 10)
     pyatspi.Registry.deregisterEventListener(listener, "object:text-changed")
 
+    # The file dialog, cancelled.
+    book[ADD_BUTTON].queryAction().doAction(0)
+    file_dialog = wait_for("the file dialog", lambda: next(
+        (w for w in program_windows() if w.name == "Добавление тем анекдотов" and showing(w)), None), 10)
+    pump(0.5)
+    subprocess.run(["xdotool", "key", "Escape"], env=keys, check=True)
+    wait_for("the file dialog closed", lambda: True if not showing(file_dialog) else None, 10)
+    wait_for_active(book, "the file dialog")
+
+    # The contents again: a row's action opens its title as a double click
+    # does; the broken one brings up the error box.
+    book[CONTENTS_BUTTON].queryAction().doAction(0)
+    wait_for("the contents dialog again", lambda: True if showing(dialog) else None, 10)
+    rows = dialog[1]
+    broken = wait_for("the broken topic's row", lambda: next(
+        (rows[i] for i in range(rows.childCount) if rows[i].name == BROKEN), None), 10)
+    row_action = broken.queryAction()
+    check(row_action.nActions == 1 and row_action.getName(0) == "Press", "a row's action")
+    row_action.doAction(0)
+    error_box = wait_for("the error box", lambda: next(
+        (w for w in program_windows() if w.getRoleName() == "alert" and showing(w)), None), 10)
+    check(not showing(dialog), "the row's action closed the contents")
+    subprocess.run(["xdotool", "key", "Return"], env=keys, check=True)
+    wait_for("the error box closed", lambda: True if not showing(error_box) else None, 10)
+    wait_for_active(book, "the error box")
+
     # The cross ends the program with exit code 0.
     cross = book[8]
     check(cross.name == CROSS, "the cross: " + cross.name)
@@ -340,6 +378,43 @@ def read_book(folder):
         check(program.wait(10) == 0, "exit code 0")
     except subprocess.TimeoutExpired:
         check(False, "the cross ended the program")
+
+
+def wait_for_active(book, after):
+    """The book is told active again after a modal window has closed."""
+    wait_for("the book active after " + after,
+             lambda: True if book.getState().contains(pyatspi.STATE_ACTIVE) and showing(book) else None, 10)
+
+
+def check_character_extents(book):
+    """Every character of a page has its place on the screen: inside its
+    label, the second line below the first; a line is placed by its own
+    characters, and the point of a character gives it back."""
+    for label in (book[LEFT_PAGE], book[LEFT_HEADING]):
+        text = label.queryText()
+        whole = text.getText(0, -1)
+        box = label.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+        def inside(extents):
+            x, y, width, height = extents
+            return (width > 0 and height > 0 and box.x <= x and x + width <= box.x + box.width and box.y <= y
+                    and y + height <= box.y + box.height)
+
+        first = text.getCharacterExtents(1, pyatspi.DESKTOP_COORDS)
+        check(inside(first), "a character of %s inside its label %s: %s" % (label.name[:20], box, first))
+        x, y, width, height = first
+        check(text.getOffsetAtPoint(x + width // 2, y + height // 2, pyatspi.DESKTOP_COORDS) == 1,
+              "the character at its own point")
+        if "\n" not in whole:
+            continue
+        second_start = whole.index("\n") + 1
+        second = text.getCharacterExtents(second_start, pyatspi.DESKTOP_COORDS)
+        check(inside(second) and second[1] >= y + height, "the second line below the first: %s, %s" % (first, second))
+        line, start, end = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)
+        check((line, start, end) == (whole[:second_start - 1], 0, second_start - 1), "the first line: %r" % line)
+        placed = text.getRangeExtents(start, end, pyatspi.DESKTOP_COORDS)
+        check(inside(placed) and placed[1] == y and placed[1] + placed[3] <= second[1],
+              "the first line placed by its own characters: %s" % (placed,))
 
 
 if __name__ == "__main__":
