@@ -16,6 +16,7 @@ said.
 Arguments: the program's executable, the sample collection's folder.
 """
 
+import concurrent.futures
 import os
 import re
 import shutil
@@ -456,24 +457,35 @@ def speak_english():
     os.environ["LC_ALL"] = "C.UTF-8"
 
 
+def run_tour(window_manager):
+    """One tour in a session of its own, tried once more where Orca was not
+    ready in time; its exit code and everything it printed."""
+    output = ""
+    for _ in range(2):
+        done = subprocess.run(own_session(["dbus-run-session", "--", sys.executable, __file__, "--once"]
+                                          + sys.argv[1:3] + [window_manager]),
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace")
+        output += done.stdout
+        if done.returncode != ORCA_NOT_READY:
+            return done.returncode, output
+        output += "Orca was not ready in time; once more\n"
+    return ORCA_NOT_READY, output + "Orca did not start at either try\n"
+
+
 def main():
     speak_english()
     if sys.argv[1] == "--once":
         sys.exit(run_once(sys.argv[2], sys.argv[3], sys.argv[4] if len(sys.argv) > 4 else None))
+    # The two tours share nothing (each has its own X server, buses, speech
+    # server and program folder), so they run side by side.
+    window_managers = ("openbox", "")
+    with concurrent.futures.ThreadPoolExecutor(len(window_managers)) as pool:
+        results = list(pool.map(run_tour, window_managers))
     code = 0
-    for window_manager in ("openbox", ""):
-        print("== the tour %s" % ("under " + window_manager if window_manager else "with no window manager"),
-              flush=True)
-        for attempt in range(2):
-            code = subprocess.run(own_session(["dbus-run-session", "--", sys.executable, __file__, "--once"]
-                                              + sys.argv[1:3] + [window_manager])).returncode
-            if code != ORCA_NOT_READY:
-                break
-            print("Orca was not ready in time; once more", flush=True)
-        else:
-            sys.exit("Orca did not start at either try")
-        if code != 0:
-            sys.exit(code)
+    for window_manager, (tour_code, output) in zip(window_managers, results):
+        print("== the tour %s" % ("under " + window_manager if window_manager else "with no window manager"))
+        print(output, flush=True)
+        code = code or tour_code
     sys.exit(code)
 
 
