@@ -119,21 +119,3 @@ bool TListBox::Selected(int Index) const
 
 void TListBox::SetFocus() { Widget->setFocus(Qt::OtherFocusReason); }
 
-void ListBoxWidget::DoubleClickByAssistant(int Row)
-{
-    const auto Reaches = [](const ListBoxWidget* List, int Row) {
-        const QWidget* Modal = QApplication::activeModalWidget();
-        return List->isVisible() && List->isEnabled() && Row >= 0 && Row < List->count()
-               && (!Modal || Modal == List->window());
-    };
-    if (!Reaches(this, Row))
-        return;
-    QPointer<ListBoxWidget> Guard(this);
-    QMetaObject::invokeMethod(this, [Guard, Row, Reaches] {
-        if (!Guard || !Reaches(Guard, Row))
-            return;
-        Guard->setCurrentRow(Row, QItemSelectionModel::ClearAndSelect);
-        if (Guard->Owner.OnDblClick)
-            Dispatch([&] { Guard->Owner.OnDblClick(&Guard->Owner); });
-    }, Qt::QueuedConnection);
-}

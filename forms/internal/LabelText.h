@@ -7,7 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "forms/Types.h"
+
 class TLabel;
+
+// The text as it is shown: in code page 1251 unless it is UTF-8, with
+// carriage return, line feed and the pair each beginning a new line.
+QString ShownLines(const std::string& Text, bool Utf8);
+
+// The text drawing's horizontal alignment flags for a label's alignment.
+int AlignmentFlags(TAlignment Alignment);
 
 // Up to the first NUL, converted as it is shown, with every line break as
 // "\n"; mnemonic ampersands are still in it.
