@@ -18,7 +18,7 @@ namespace {
 
 class FixedRowHeight : public QStyledItemDelegate {
 public:
-    FixedRowHeight(QObject* Parent, const int& Height) : QStyledItemDelegate(Parent), Height(Height) {}
+    FixedRowHeight(QObject* Parent, const int& height) : QStyledItemDelegate(Parent), Height(height) {}
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
     {
         return QSize(QStyledItemDelegate::sizeHint(Option, Index).width(), Height);
@@ -32,7 +32,7 @@ private:
 
 class TListBox::Rows : public TStrings {
 public:
-    explicit Rows(ListBoxWidget& List) : List(List) {}
+    explicit Rows(ListBoxWidget& list) : List(list) {}
 
     void Clear() override { List.clear(); }
     void Add(const std::string& S) override

@@ -63,7 +63,7 @@ QString MeaningOfGlyph(const TSpeedButton& Picture)
 // children of its own, answers alike.
 class WindowPartAccessible : public QAccessibleInterface {
 public:
-    explicit WindowPartAccessible(FormWindow& Window) : Window(&Window) {}
+    explicit WindowPartAccessible(FormWindow& window) : Window(&window) {}
 
     bool isValid() const override { return !Window.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -88,8 +88,8 @@ class LightControlAccessible : public WindowPartAccessible,
                                public QAccessibleActionInterface,
                                public QAccessibleTextInterface {
 public:
-    LightControlAccessible(FormWindow& Window, TControl& Control)
-        : WindowPartAccessible(Window), Control(Control), Label(dynamic_cast<TLabel*>(&Control))
+    LightControlAccessible(FormWindow& window, TControl& control)
+        : WindowPartAccessible(window), Control(control), Label(dynamic_cast<TLabel*>(&control))
     {
     }
 
@@ -284,7 +284,7 @@ private:
 // showed before.
 class PlaceAccessible : public WindowPartAccessible {
 public:
-    explicit PlaceAccessible(FormWindow& Window) : WindowPartAccessible(Window) {}
+    explicit PlaceAccessible(FormWindow& window) : WindowPartAccessible(window) {}
 
     QString text(QAccessible::Text Kind) const override
     {

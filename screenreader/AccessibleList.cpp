@@ -16,7 +16,7 @@ namespace {
 // Its action opens the row's title, as a double click on it does.
 class RowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    RowAccessible(ListBoxWidget& List, int Row) : List(&List), Row(Row) {}
+    RowAccessible(ListBoxWidget& list, int row) : List(&list), Row(row) {}
 
     void* interface_cast(QAccessible::InterfaceType Type) override
     {

@@ -5,9 +5,9 @@
 
 void ListBoxWidget::DoubleClickByAssistant(int Row)
 {
-    const auto Reaches = [](const ListBoxWidget* List, int Row) {
+    const auto Reaches = [](const ListBoxWidget* List, int At) {
         const QWidget* Modal = QApplication::activeModalWidget();
-        return List->isVisible() && List->isEnabled() && Row >= 0 && Row < List->count()
+        return List->isVisible() && List->isEnabled() && At >= 0 && At < List->count()
                && (!Modal || Modal == List->window());
     };
     if (!Reaches(this, Row))

@@ -11,7 +11,7 @@
 
 class ListBoxWidget : public QListWidget {
 public:
-    ListBoxWidget(QWidget* Parent, TListBox& Owner) : QListWidget(Parent), Owner(Owner) {}
+    ListBoxWidget(QWidget* Parent, TListBox& owner) : QListWidget(Parent), Owner(owner) {}
 
     TListBox& Owner;
     TAlign Align = alNone;
