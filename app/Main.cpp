@@ -4,7 +4,4 @@
 
 extern "C" int ProgramMain(int Argc, char** Argv);
 
-int main(int Argc, char** Argv)
-{
-    return ProgramMain(Argc, Argv);
-}
+int main(int Argc, char** Argv) { return ProgramMain(Argc, Argv); }

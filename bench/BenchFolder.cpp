@@ -98,9 +98,9 @@ TBenchFolder::TBenchFolder() : Root(MakeTempFolder())
     fs::create_directory(Root + "Files");
     std::string Catalogue;
     int Row = 0;
-    for (const TTopicPlan Plan : {TTopicPlan {1, TypicalPageBytes}, TTopicPlan {10, TypicalPageBytes},
-                                  TTopicPlan {100, TypicalPageBytes}, TTopicPlan {1024, TypicalPageBytes},
-                                  TTopicPlan {PagesOf1MbTopic, size_t(1) << 20}}) {
+    for (const TTopicPlan Plan :
+         {TTopicPlan{1, TypicalPageBytes}, TTopicPlan{10, TypicalPageBytes}, TTopicPlan{100, TypicalPageBytes},
+          TTopicPlan{1024, TypicalPageBytes}, TTopicPlan{PagesOf1MbTopic, size_t(1) << 20}}) {
         const int Megabytes = Plan.Megabytes;
         if (!RoomFor(Root, size_t(Megabytes) << 20)) {
             std::cerr << "Not enough free disk for the " << Megabytes << " MB topic: left out\n";
@@ -145,10 +145,7 @@ TBenchFolder& Bench()
     return *Current;
 }
 
-void SetBench(TBenchFolder* Folder)
-{
-    Current = Folder;
-}
+void SetBench(TBenchFolder* Folder) { Current = Folder; }
 
 void WriteFile(const std::string& Path, const std::string& Bytes)
 {

@@ -48,7 +48,8 @@ std::vector<char*> WithDefaults(int Argc, char** Argv)
     std::vector<char*> Arguments(Argv, Argv + Argc);
     if (!Given(Arguments, "--benchmark_repetitions"))
         Arguments.push_back(Repetitions);
-    if (!Given(Arguments, "--benchmark_display_aggregates_only") && !Given(Arguments, "--benchmark_report_aggregates_only"))
+    if (!Given(Arguments, "--benchmark_display_aggregates_only")
+        && !Given(Arguments, "--benchmark_report_aggregates_only"))
         Arguments.push_back(AggregatesOnly);
     if (!Given(Arguments, "--benchmark_enable_random_interleaving"))
         Arguments.push_back(Interleaving);
@@ -56,10 +57,7 @@ std::vector<char*> WithDefaults(int Argc, char** Argv)
     return Arguments;
 }
 
-const char* Verdict(bool Within)
-{
-    return Within ? "within the bar" : "MISSED";
-}
+const char* Verdict(bool Within) { return Within ? "within the bar" : "MISSED"; }
 
 void PrintRatio(const TMedianReporter& Report, const char* What, const std::string& Measured,
                 const std::string& Baseline, double Bar)
@@ -87,10 +85,12 @@ void PrintMemory(int Megabytes)
     for (const TProbeWay Way : {TProbeWay::Mapped, TProbeWay::Read}) {
         const TPeakMemory Small = MeasurePeakMemory(1, Way);
         const TPeakMemory Large = MeasurePeakMemory(Megabytes, Way);
-        const char* const How = Way == TProbeWay::Mapped ? "as it runs (the page-cache pages that the scan maps counted)"
-                                                         : "the file read, not mapped (the program's own memory)";
+        const char* const How = Way == TProbeWay::Mapped
+                                    ? "as it runs (the page-cache pages that the scan maps counted)"
+                                    : "the file read, not mapped (the program's own memory)";
         if (!Small.Fault.empty() || !Large.Fault.empty()) {
-            std::printf("Peak resident memory, %s: not measured (%s)\n", How, (Small.Fault + " " + Large.Fault).c_str());
+            std::printf("Peak resident memory, %s: not measured (%s)\n", How,
+                        (Small.Fault + " " + Large.Fault).c_str());
             continue;
         }
         const long SmallGrowth = Small.AfterKb - Small.BeforeKb;
@@ -115,8 +115,9 @@ void PrintImportCost(const TMedianReporter& Report)
         std::printf("Import per file, on the disk and in memory: not measured in this run\n");
         return;
     }
-    std::printf("Import per file: %.3f ms on the disk, %.3f ms in memory; putting its steps on the disk costs %.3f ms\n",
-                *Disk * 10, *Memory * 10, (*Disk - *Memory) * 10);
+    std::printf(
+        "Import per file: %.3f ms on the disk, %.3f ms in memory; putting its steps on the disk costs %.3f ms\n",
+        *Disk * 10, *Memory * 10, (*Disk - *Memory) * 10);
 }
 
 void PrintSummary(const TMedianReporter& Report)

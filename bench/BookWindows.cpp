@@ -20,10 +20,7 @@ void OpenBook(const std::string& Folder)
     ProgramDir = Folder;
 }
 
-void CloseBook()
-{
-    DestroyProgramWindows();
-}
+void CloseBook() { DestroyProgramWindows(); }
 
 void ChooseTopic(int Row)
 {
@@ -44,7 +41,8 @@ std::string LastPairFault(const TGeneratedTopic& Topic)
 {
     if (LastPage != Topic.LastPage)
         return "LastPage is " + IntToText(LastPage) + ", not " + IntToText(Topic.LastPage);
-    if (Form1->Label3->Caption() != IntToText(Topic.LastPage - 1) || Form1->Label4->Caption() != IntToText(Topic.LastPage))
+    if (Form1->Label3->Caption() != IntToText(Topic.LastPage - 1)
+        || Form1->Label4->Caption() != IntToText(Topic.LastPage))
         return "the page numbers are not those of the last pair";
     if (Form1->LeftPage->Caption() != Topic.LeftText || Form1->RightPage->Caption() != Topic.RightText)
         return "the pages do not show the texts of the last pair";

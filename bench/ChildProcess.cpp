@@ -12,10 +12,7 @@ extern char** environ;
 
 namespace {
 
-std::string NameOf(const std::string& Setting)
-{
-    return Setting.substr(0, Setting.find('='));
-}
+std::string NameOf(const std::string& Setting) { return Setting.substr(0, Setting.find('=')); }
 
 std::vector<std::string> Environment(const std::vector<std::string>& Overrides)
 {
@@ -68,8 +65,7 @@ pid_t Launch(const TLaunch& What)
 int WaitFor(pid_t Child)
 {
     int Status = 0;
-    while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {}
     return Status;
 }
 
@@ -85,15 +81,9 @@ void EndWith(pid_t Child, int Signal)
 
 } // namespace
 
-void KillNow(pid_t Child)
-{
-    EndWith(Child, SIGKILL);
-}
+void KillNow(pid_t Child) { EndWith(Child, SIGKILL); }
 
-void StopNow(pid_t Child)
-{
-    EndWith(Child, SIGTERM);
-}
+void StopNow(pid_t Child) { EndWith(Child, SIGTERM); }
 
 std::string SelfPath()
 {

@@ -4,10 +4,10 @@
 // the difference is what the import's durability costs.
 
 #include "BenchFolder.h"
-#include "import/TopicImport.h"
 #include "extras/TopicImportDialog.h"
 #include "forms/Form.h"
 #include "forms/OpenDialog.h"
+#include "import/TopicImport.h"
 #include "tests/drivers/FileDialogDriver.h"
 
 #include <benchmark/benchmark.h>
@@ -24,10 +24,7 @@ namespace {
 constexpr int Present = 100;
 constexpr int ChosenCount = 100;
 
-std::string Download(int K)
-{
-    return "joke" + std::to_string(K) + ".jkb";
-}
+std::string Download(int K) { return "joke" + std::to_string(K) + ".jkb"; }
 
 // The state every iteration starts from: addon0 to addon99 listed in the
 // catalogue, 100 topics in the download folder, nothing else.
@@ -63,8 +60,7 @@ public:
         for (int K = 0; K < Present + ChosenCount; ++K)
             if (!fs::is_regular_file(Root + "Files/addon" + std::to_string(K) + ".jkb"))
                 return false;
-        return fs::is_empty(Root + "Downloads")
-            && fs::file_size(Root + "Appendix.lst") > Catalogue.size();
+        return fs::is_empty(Root + "Downloads") && fs::file_size(Root + "Appendix.lst") > Catalogue.size();
     }
 
     const std::string Root;

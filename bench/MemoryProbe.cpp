@@ -43,8 +43,7 @@ void BringIntoCache(const std::string& Path)
 {
     const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
     char Block[64 << 10];
-    while (Fd >= 0 && read(Fd, Block, sizeof Block) > 0) {
-    }
+    while (Fd >= 0 && read(Fd, Block, sizeof Block) > 0) {}
     if (Fd >= 0)
         close(Fd);
 }
@@ -95,7 +94,7 @@ TPeakMemory MeasurePeakMemory(int Megabytes, TProbeWay Way)
     if (pipe2(Pipe, O_CLOEXEC) != 0)
         return {0, 0, 0, "no pipe"};
     const pid_t Child = Launch({{SelfPath(), MemoryProbeArgument, Bench().ProgramDir(), std::to_string(Topic.Row),
-                                  Way == TProbeWay::Read ? "read" : "mapped"},
+                                 Way == TProbeWay::Read ? "read" : "mapped"},
                                 {"QT_QPA_PLATFORM=offscreen"},
                                 Pipe[1]});
     close(Pipe[1]);
@@ -106,7 +105,8 @@ TPeakMemory MeasurePeakMemory(int Megabytes, TProbeWay Way)
     size_t Left = 0, Right = 0;
     if (!(Report >> Peak.BeforeKb >> Peak.AfterKb >> Last >> Left >> Right) || Status != 0)
         Peak.Fault = "the probe did not report";
-    else if (Last != Topic.Shape.LastPage || Left != Topic.Shape.LeftText.size() || Right != Topic.Shape.RightText.size())
+    else if (Last != Topic.Shape.LastPage || Left != Topic.Shape.LeftText.size()
+             || Right != Topic.Shape.RightText.size())
         Peak.Fault = "the probe did not show the last pair";
     Peak.CaptionBytes = Left + Right;
     return Peak;

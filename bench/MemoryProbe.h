@@ -6,10 +6,10 @@
 #include <string>
 
 struct TPeakMemory {
-    long BeforeKb = 0; // resident with the book open and the topic chosen
-    long AfterKb = 0;  // the peak from then until the last pair is shown and painted
+    long BeforeKb = 0;       // resident with the book open and the topic chosen
+    long AfterKb = 0;        // the peak from then until the last pair is shown and painted
     size_t CaptionBytes = 0; // the two page texts: what the labels must hold
-    std::string Fault; // empty when the probe ran and the pair was right
+    std::string Fault;       // empty when the probe ran and the pair was right
 };
 
 // The argument that makes the benchmark program a probe.

@@ -21,8 +21,8 @@ void BM_ReadPictureSet(benchmark::State& State)
         Pixels = 0;
         for (const char* Name : Names) {
             const QImage Picture = Scale == 1
-                ? ReadPicture(QString(":/pictures/%1.bmp").arg(Name), "bmp")
-                : ReadPicture(QString(":/pictures/%1@%2x.png").arg(Name).arg(Scale), "png");
+                                       ? ReadPicture(QString(":/pictures/%1.bmp").arg(Name), "bmp")
+                                       : ReadPicture(QString(":/pictures/%1@%2x.png").arg(Name).arg(Scale), "png");
             Pixels += static_cast<long>(Picture.width()) * Picture.height();
         }
         benchmark::DoNotOptimize(Pixels);

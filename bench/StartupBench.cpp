@@ -7,9 +7,9 @@
 // root and its map is when it becomes visible. Nothing in the program is
 // changed or told that it is being watched.
 
+#include "StartupBench.h"
 #include "BenchFolder.h"
 #include "ChildProcess.h"
-#include "StartupBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,10 +47,10 @@ public:
         int Pipe[2];
         if (pipe(Pipe) != 0)
             return;
-        Server = Launch({{XvfbPath(), "-displayfd", std::to_string(Pipe[1]), "-screen", "0", "1024x768x24",
-                          "-nolisten", "tcp"},
-                         {},
-                         -1});
+        Server = Launch(
+            {{XvfbPath(), "-displayfd", std::to_string(Pipe[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+             {},
+             -1});
         close(Pipe[1]);
         char Number[16] = {};
         const ssize_t Got = read(Pipe[0], Number, sizeof Number - 1);
@@ -174,8 +174,8 @@ std::string ProgramCopy()
 
 // One start: the time to the first top-level window, which must have the
 // expected size when one is given.
-std::optional<double> TimeToFirstWindow(TXServer& X, const std::vector<std::string>& Command, int Width,
-                                        int Height, std::string& Fault)
+std::optional<double> TimeToFirstWindow(TXServer& X, const std::vector<std::string>& Command, int Width, int Height,
+                                        std::string& Fault)
 {
     X.Drain();
     const Clock::time_point Start = Clock::now();
@@ -188,7 +188,7 @@ std::optional<double> TimeToFirstWindow(TXServer& X, const std::vector<std::stri
     }
     if (Width > 0 && (Mapped->Width != Width || Mapped->Height != Height)) {
         Fault = "the first window shown is " + std::to_string(Mapped->Width) + "x" + std::to_string(Mapped->Height)
-            + ", not the contents dialog";
+                + ", not the contents dialog";
         return std::nullopt;
     }
     return std::chrono::duration<double>(Mapped->When - Start).count();
@@ -222,10 +222,7 @@ void BM_Startup_ContentsDialog(benchmark::State& State)
     TimeStarts(State, {ProgramCopy()}, DialogWidth, DialogHeight);
 }
 
-void BM_Startup_BareQtWindow(benchmark::State& State)
-{
-    TimeStarts(State, {BARE_WINDOW_EXECUTABLE}, 0, 0);
-}
+void BM_Startup_BareQtWindow(benchmark::State& State) { TimeStarts(State, {BARE_WINDOW_EXECUTABLE}, 0, 0); }
 
 // Not bars: how much of the program's lead any window that shows text pays,
 // first for the font set-up alone, then for a list of three rows.
@@ -241,10 +238,7 @@ void BM_Startup_QtListWindow(benchmark::State& State)
 
 } // namespace
 
-void StopStartupServer()
-{
-    Instance.reset();
-}
+void StopStartupServer() { Instance.reset(); }
 
 BENCHMARK(BM_Startup_BareQtWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup_BareQtWindowAfterFontSetUp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

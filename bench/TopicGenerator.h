@@ -8,8 +8,8 @@
 #include <string>
 
 struct TGeneratedTopic {
-    std::string Title;     // code page 1251, as the catalogue lists it
-    int32_t LastPage = 0;  // even, so the last pair has both pages
+    std::string Title;    // code page 1251, as the catalogue lists it
+    int32_t LastPage = 0; // even, so the last pair has both pages
     size_t Bytes = 0;
     // The last pair as the book must show it: page texts (lines ending in a
     // CR), and each page's heading label (the caption or the padded title).
@@ -25,8 +25,8 @@ constexpr size_t TypicalPageBytes = 1600;
 // Writes about TargetBytes to Path, in pages of about PageBytes (a big topic
 // has big pages rather than more of them: page numbers have three digits).
 // The same Seed gives the same file.
-TGeneratedTopic WriteTopicFile(const std::string& Path, const std::string& Title, size_t TargetBytes,
-                               uint32_t Seed, size_t PageBytes = TypicalPageBytes);
+TGeneratedTopic WriteTopicFile(const std::string& Path, const std::string& Title, size_t TargetBytes, uint32_t Seed,
+                               size_t PageBytes = TypicalPageBytes);
 
 // A small topic of a few pages, for the import and start-up folders.
 std::string SmallTopicText(const std::string& Title, uint32_t Seed);

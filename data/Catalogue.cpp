@@ -29,8 +29,7 @@ void ReadCatalogue(const std::string& CataloguePath, TStrings& Titles, TTopicFil
     }
 }
 
-void AppendCatalogueEntry(const std::string& CataloguePath, const std::string& Title,
-                          const std::string& Name)
+void AppendCatalogueEntry(const std::string& CataloguePath, const std::string& Title, const std::string& Name)
 {
     TCatalogueAppend Catalogue;
     if (Catalogue.Open(CataloguePath, false) == TFileFault::None)

@@ -30,5 +30,4 @@ void ReadCatalogue(const std::string& CataloguePath, TStrings& Titles, TTopicFil
 
 // Adds one entry at the end of an existing catalogue, whole or not at all; a
 // missing one is not created and the entry is lost.
-void AppendCatalogueEntry(const std::string& CataloguePath, const std::string& Title,
-                          const std::string& Name);
+void AppendCatalogueEntry(const std::string& CataloguePath, const std::string& Title, const std::string& Name);

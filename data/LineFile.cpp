@@ -103,15 +103,9 @@ bool WriteAllAt(int Fd, const char* From, size_t Size, off_t At)
 
 } // namespace
 
-void LineFile::TFree::operator()(char* P) const
-{
-    std::free(P);
-}
+void LineFile::TFree::operator()(char* P) const { std::free(P); }
 
-LineFile::~LineFile()
-{
-    Close();
-}
+LineFile::~LineFile() { Close(); }
 
 // A name with a NUL in it would name another file once handed to the system,
 // and a folder, a device or a pipe is no text file: all of them read as a
@@ -128,8 +122,8 @@ bool LineFile::OpenFile(const std::string& Path, int Flags, int LockKind)
     if (Fd < 0)
         return false;
     struct stat Info {};
-    const bool Usable = fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode)
-        && (WaitForLock(Fd, LockKind, LockWait) || LockKind == LOCK_SH);
+    const bool Usable =
+        fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode) && (WaitForLock(Fd, LockKind, LockWait) || LockKind == LOCK_SH);
     if (!Usable) {
         close(Fd);
         Fd = -1;
@@ -404,7 +398,8 @@ bool LineFile::SkipToLineBeginningWith(char A, char B)
     while (!AtEnd()) {
         // The usual way maps only a search that has gone far: most pages
         // are found within the first reads, sooner than a mapping is made.
-        if (!MapTried && Way != TReadWay::Reading && (Way == TReadWay::Mapping || ReadOffset >= size_t(LeastMappedSize))) {
+        if (!MapTried && Way != TReadWay::Reading
+            && (Way == TReadWay::Mapping || ReadOffset >= size_t(LeastMappedSize))) {
             MapRest();
             if (Map)
                 return SkipMappedToLineBeginningWith(A, B);
@@ -447,8 +442,7 @@ bool LineFile::SkipMappedToLineBeginningWith(char A, char B)
         return true;
     // The byte after Start begins a line only after a CR at Start; past it
     // the two bytes before each position are text.
-    while (Stop - Start < 2 && ExtendMapped()) {
-    }
+    while (Stop - Start < 2 && ExtendMapped()) {}
     if (Stop - Start < 2) {
         Start = Stop;
         return false;
@@ -525,10 +519,7 @@ void LineFile::ReadLine(std::string& S)
     S.assign(Line.data(), Line.size());
 }
 
-std::string LineFile::ReadLine()
-{
-    return std::string(ReadLineView());
-}
+std::string LineFile::ReadLine() { return std::string(ReadLineView()); }
 
 void LineFile::WriteLine(const std::string& S)
 {

@@ -24,10 +24,7 @@ size_t FindOneByOne(const char* Text, size_t I, size_t To, char A, char B, char 
     return To;
 }
 
-bool Stops(char C, const char (&Stop)[3])
-{
-    return C == Stop[0] || C == Stop[1] || C == Stop[2];
-}
+bool Stops(char C, const char (&Stop)[3]) { return C == Stop[0] || C == Stop[1] || C == Stop[2]; }
 
 // Past the CR at End, and past an LF right after it.
 size_t PastLineEnd(const char* Text, size_t End, size_t To)
@@ -54,10 +51,7 @@ size_t CopyOneByOne(const char* Text, size_t I, size_t To, char*& Out, const cha
 
 #define VORVIK_AVX2 __attribute__((target("avx2")))
 
-VORVIK_AVX2 inline __m256i Load32(const char* At)
-{
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(At));
-}
+VORVIK_AVX2 inline __m256i Load32(const char* At) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(At)); }
 
 struct TWanted32 {
     __m256i A, B, Halt, Cr, Lf;
@@ -82,8 +76,8 @@ VORVIK_AVX2 inline unsigned Candidates32(const char* At, const TWanted32& W)
 // of the letters alone to be predicted.
 VORVIK_AVX2 size_t FindBy32(const char* Text, size_t I, size_t To, char A, char B, char Halt)
 {
-    const TWanted32 W {_mm256_set1_epi8(A), _mm256_set1_epi8(B), _mm256_set1_epi8(Halt),
-                       _mm256_set1_epi8(CarriageReturn), _mm256_set1_epi8(LineFeed)};
+    const TWanted32 W{_mm256_set1_epi8(A), _mm256_set1_epi8(B), _mm256_set1_epi8(Halt),
+                      _mm256_set1_epi8(CarriageReturn), _mm256_set1_epi8(LineFeed)};
     for (; I + 64 <= To; I += 64) {
         uint64_t Mask = Candidates32(Text + I, W) | uint64_t(Candidates32(Text + I + 32, W)) << 32;
         for (; Mask; Mask &= Mask - 1) {
@@ -210,8 +204,7 @@ size_t CopyTextLines(const char* Text, size_t From, size_t To, char*& Out, const
 #endif
 }
 
-size_t CopyTextLines(TLineScanner Scanner, const char* Text, size_t From, size_t To, char*& Out,
-                     const char (&Stop)[3])
+size_t CopyTextLines(TLineScanner Scanner, const char* Text, size_t From, size_t To, char*& Out, const char (&Stop)[3])
 {
     switch (Scanner) {
     case TLineScanner::Fastest: return CopyTextLines(Text, From, To, Out, Stop);

@@ -17,8 +17,7 @@ size_t FindLineStartHolding(const char* Text, size_t From, size_t To, char A, ch
 // The ways of scanning that this processor may use, one at a time, so that
 // a test can hold each of them to the same answers.
 enum class TLineScanner { Fastest, Sse2, OneByOne };
-size_t FindLineStartHolding(TLineScanner Scanner, const char* Text, size_t From, size_t To, char A, char B,
-                            char Halt);
+size_t FindLineStartHolding(TLineScanner Scanner, const char* Text, size_t From, size_t To, char A, char B, char Halt);
 
 // Copies the text lines that begin at From, a line start, to Out, each with
 // the CR that ends it and without the LF after that CR, until a line that
@@ -27,5 +26,4 @@ size_t FindLineStartHolding(TLineScanner Scanner, const char* Text, size_t From,
 // line was copied) and moves Out past what was copied. Out must have room
 // for To - From bytes: the copy may write over those beyond what it copies.
 size_t CopyTextLines(const char* Text, size_t From, size_t To, char*& Out, const char (&Stop)[3]);
-size_t CopyTextLines(TLineScanner Scanner, const char* Text, size_t From, size_t To, char*& Out,
-                     const char (&Stop)[3]);
+size_t CopyTextLines(TLineScanner Scanner, const char* Text, size_t From, size_t To, char*& Out, const char (&Stop)[3]);

@@ -13,30 +13,18 @@ std::string ProgramDirOf(const std::string& ExecutablePath)
     return Dir;
 }
 
-std::string TProgramFolder::Catalogue() const
-{
-    return Folder + "Appendix.lst";
-}
+std::string TProgramFolder::Catalogue() const { return Folder + "Appendix.lst"; }
 
-std::string TProgramFolder::Files() const
-{
-    return Folder + "Files";
-}
+std::string TProgramFolder::Files() const { return Folder + "Files"; }
 
-std::string TProgramFolder::InFiles(const std::string& Name) const
-{
-    return Files() + PathDelim + Name;
-}
+std::string TProgramFolder::InFiles(const std::string& Name) const { return Files() + PathDelim + Name; }
 
 std::string TProgramFolder::TopicPath(const std::string& StoredName) const
 {
     return InFiles(NativeFileName(StoredName));
 }
 
-std::string TProgramFolder::AddonName(int64_t N)
-{
-    return "addon" + IntToText(N) + ".jkb";
-}
+std::string TProgramFolder::AddonName(int64_t N) { return "addon" + IntToText(N) + ".jkb"; }
 
 bool TProgramFolder::IsAddonName(const std::string& StoredName)
 {

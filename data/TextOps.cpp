@@ -12,7 +12,7 @@ namespace {
 // Cyrillic small letters scattered over 0x80-0xBF.
 constexpr std::array<unsigned char, 256> MakeUpperTable()
 {
-    std::array<unsigned char, 256> Table {};
+    std::array<unsigned char, 256> Table{};
     for (int C = 0; C < 256; ++C)
         Table[static_cast<size_t>(C)] = static_cast<unsigned char>(C);
     for (int C = 'a'; C <= 'z'; ++C)
@@ -20,9 +20,8 @@ constexpr std::array<unsigned char, 256> MakeUpperTable()
     for (int C = 0xE0; C <= 0xFF; ++C)
         Table[static_cast<size_t>(C)] = static_cast<unsigned char>(C - 0x20);
     constexpr unsigned char Pairs[][2] = {
-        {0xB8, 0xA8}, {0x90, 0x80}, {0x83, 0x81}, {0x9A, 0x8A}, {0x9C, 0x8C},
-        {0x9D, 0x8D}, {0x9E, 0x8E}, {0x9F, 0x8F}, {0xA2, 0xA1}, {0xBC, 0xA3},
-        {0xB4, 0xA5}, {0xBA, 0xAA}, {0xBF, 0xAF}, {0xB3, 0xB2}, {0xBE, 0xBD},
+        {0xB8, 0xA8}, {0x90, 0x80}, {0x83, 0x81}, {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9D, 0x8D}, {0x9E, 0x8E}, {0x9F, 0x8F},
+        {0xA2, 0xA1}, {0xBC, 0xA3}, {0xB4, 0xA5}, {0xBA, 0xAA}, {0xBF, 0xAF}, {0xB3, 0xB2}, {0xBE, 0xBD},
     };
     for (const auto& Pair : Pairs)
         Table[Pair[0]] = Pair[1];
@@ -31,10 +30,7 @@ constexpr std::array<unsigned char, 256> MakeUpperTable()
 
 constexpr std::array<unsigned char, 256> UpperTable = MakeUpperTable();
 
-char UpperChar(char C)
-{
-    return static_cast<char>(UpperTable[static_cast<unsigned char>(C)]);
-}
+char UpperChar(char C) { return static_cast<char>(UpperTable[static_cast<unsigned char>(C)]); }
 
 // The positions [First, Last) of S that CutText(Index, Count, S) takes.
 // 64-bit, so that no Index and Count overflow.
@@ -45,7 +41,7 @@ struct TRange {
 
 TRange CutRange(int Index, int Count, size_t Length)
 {
-    int64_t First = int64_t {Index} - 1;
+    int64_t First = int64_t{Index} - 1;
     int64_t Last = First + Count;
     if (Last > static_cast<int64_t>(Length))
         Last = static_cast<int64_t>(Length);
@@ -92,7 +88,7 @@ int32_t DecimalToInt(const std::string& S, size_t Pos)
     }
     if (Pos == S.size())
         throw EConvertError(S);
-    constexpr int64_t Limit = int64_t {INT32_MAX} + 1;
+    constexpr int64_t Limit = int64_t{INT32_MAX} + 1;
     int64_t Value = 0;
     for (; Pos < S.size(); ++Pos) {
         if (S[Pos] < '0' || S[Pos] > '9')
@@ -158,7 +154,4 @@ int32_t TextToInt(const std::string& S)
     return DecimalToInt(S, Pos);
 }
 
-std::string IntToText(int64_t N)
-{
-    return std::to_string(N);
-}
+std::string IntToText(int64_t N) { return std::to_string(N); }

@@ -25,10 +25,7 @@ std::string RestFrom(size_t P, std::string_view S)
     return S.size() >= P ? std::string(S.substr(P - 1)) : std::string();
 }
 
-bool IsHeaderLine(const std::string& S)
-{
-    return S.size() == HeaderLine.size() && HasKeyword(S, HeaderLine, 1);
-}
+bool IsHeaderLine(const std::string& S) { return S.size() == HeaderLine.size() && HasKeyword(S, HeaderLine, 1); }
 
 // Tested on every line that the page search passes, in the file's buffer:
 // only the first four characters are ever copied, and only the number of a
@@ -102,8 +99,8 @@ size_t AddBodyLines(std::string& Text, std::optional<std::string>& Heading, std:
                 break;
             }
             const char* const Line = Lines.data() + Next;
-            const auto Length
-                = static_cast<size_t>(static_cast<const char*>(std::memchr(Line, '\r', End - Next)) - Line);
+            const auto Length =
+                static_cast<size_t>(static_cast<const char*>(std::memchr(Line, '\r', End - Next)) - Line);
             const std::string_view S(Line, Length);
             if (S.empty() || S == ClosingLine) {
                 Closing = !S.empty();

@@ -68,7 +68,4 @@ TLabel* TForm3::CreateText(int Left, int Top, int Width, int Height, TAlignment 
     return Label;
 }
 
-void TForm3::Label8Click(TObject*)
-{
-    LaunchHomePage();
-}
+void TForm3::Label8Click(TObject*) { LaunchHomePage(); }

@@ -8,7 +8,4 @@ const std::string& HomePageAddress()
     return Address;
 }
 
-void LaunchHomePage()
-{
-    OpenWebAddress(HomePageAddress());
-}
+void LaunchHomePage() { OpenWebAddress(HomePageAddress()); }

@@ -12,12 +12,12 @@
 #include "forms/internal/WindowSystem.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QtMath>
-#include <QImage>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QtMath>
 #include <QWindow>
 
 #include <csignal>
@@ -42,10 +42,7 @@ int TScreen::DesktopHeight() const
 }
 
 // The pictures live in this static library; nothing else would pull them in.
-static void LoadPictures()
-{
-    Q_INIT_RESOURCE(resources);
-}
+static void LoadPictures() { Q_INIT_RESOURCE(resources); }
 
 namespace {
 
@@ -88,14 +85,18 @@ void EndWithTheSession(QObject* Owner)
 void ActivateTheFocusWindow(QObject* Owner)
 {
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, Owner, [Owner](QWindow*) {
-        QMetaObject::invokeMethod(Owner, [] {
-            const QWindow* Focus = QGuiApplication::focusWindow();
-            if (!Focus || QApplication::activePopupWidget())
-                return;
-            for (QWidget* Window : QApplication::topLevelWidgets())
-                if (Window->windowHandle() == Focus && Window->isVisible() && QApplication::activeWindow() != Window)
-                    QApplication::setActiveWindow(Window);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            Owner,
+            [] {
+                const QWindow* Focus = QGuiApplication::focusWindow();
+                if (!Focus || QApplication::activePopupWidget())
+                    return;
+                for (QWidget* Window : QApplication::topLevelWidgets())
+                    if (Window->windowHandle() == Focus && Window->isVisible()
+                        && QApplication::activeWindow() != Window)
+                        QApplication::setActiveWindow(Window);
+            },
+            Qt::QueuedConnection);
     });
 }
 

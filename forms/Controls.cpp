@@ -5,10 +5,7 @@
 #include "forms/internal/FormWindow.h"
 #include "forms/internal/Pictures.h"
 
-TControl::TControl(TForm& Parent) : Owner(Parent)
-{
-    Owner.AddLightControl(this);
-}
+TControl::TControl(TForm& Parent) : Owner(Parent) { Owner.AddLightControl(this); }
 
 void TControl::SetBounds(int Left, int Top, int Width, int Height)
 {

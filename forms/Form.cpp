@@ -11,13 +11,10 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QWindow>
 #include <QPalette>
+#include <QWindow>
 
-TForm::TForm() : Native(std::make_unique<FormWindow>(*this))
-{
-    SetBorderStyle(bsNone);
-}
+TForm::TForm() : Native(std::make_unique<FormWindow>(*this)) { SetBorderStyle(bsNone); }
 
 TForm::~TForm() = default;
 
@@ -43,10 +40,7 @@ void TForm::SetDescription(const std::string& Text)
         Observer->DescriptionChanged(*this);
 }
 
-void TForm::UpdateWindowName()
-{
-    Native->setWindowTitle(ToQString(WindowName()));
-}
+void TForm::UpdateWindowName() { Native->setWindowTitle(ToQString(WindowName())); }
 
 void TForm::SetBorderStyle(TBorderStyle Style)
 {
@@ -128,8 +122,9 @@ void TForm::Show()
         if (Position == poDesktopCenter) {
             Native->CentreOnDesktop();
             // An X11 window manager frames the window only once it is mapped.
-            Native->CentreByFrame = QGuiApplication::platformName() == QLatin1String("xcb") &&
-                                    Native->BorderStyle != bsNone && Native->frameGeometry().size() == Native->size();
+            Native->CentreByFrame = QGuiApplication::platformName() == QLatin1String("xcb")
+                                    && Native->BorderStyle != bsNone
+                                    && Native->frameGeometry().size() == Native->size();
         }
     }
     if (OwnerForm) {

@@ -27,7 +27,7 @@ QString VisibleLines(const QPainter& Painter, const std::string& Caption, bool U
     const QFontMetrics Metrics = Painter.fontMetrics();
     // Every line of a label is at least as high as its font's own: a line
     // of fallback glyphs takes the font's ascent and descent too.
-    const TCaptionArea Area {R.Width, R.Height, Metrics.height(), WordWrap};
+    const TCaptionArea Area{R.Width, R.Height, Metrics.height(), WordWrap};
     for (size_t Scale = 1;; Scale *= 4) {
         const TVisibleCaption Part = VisibleCaption(Caption, Utf8, Area, Scale);
         if (Part.Proven)

@@ -118,4 +118,3 @@ bool TListBox::Selected(int Index) const
 }
 
 void TListBox::SetFocus() { Widget->setFocus(Qt::OtherFocusReason); }
-

@@ -13,15 +13,9 @@
 
 namespace {
 
-QString FromFileSystem(const std::string& Path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(Path));
-}
+QString FromFileSystem(const std::string& Path) { return QFile::decodeName(QByteArray::fromStdString(Path)); }
 
-std::string ToFileSystem(const QString& Path)
-{
-    return QFile::encodeName(Path).toStdString();
-}
+std::string ToFileSystem(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
 
 // "Label|pattern;pattern|..." becomes Qt's "Label (pattern pattern)". The
 // label is shown alone (HideNameFilterDetails), so a label that already names

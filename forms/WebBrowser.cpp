@@ -13,10 +13,7 @@ std::function<void(const std::string&)>& Opener()
 
 } // namespace
 
-void SetWebAddressOpener(std::function<void(const std::string&)> NewOpener)
-{
-    Opener() = std::move(NewOpener);
-}
+void SetWebAddressOpener(std::function<void(const std::string&)> NewOpener) { Opener() = std::move(NewOpener); }
 
 void OpenWebAddress(const std::string& Address)
 {

@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     // pairs only, and room left among the 256.
     const size_t FirstZ = Bytes.find('\x1A');
     const bool Visible = (FirstZ == std::string::npos || Bytes.size() - FirstZ <= 128) && Lines.size() % 2 == 0
-        && Before.Titles.size() < MaxCatalogueEntries;
+                         && Before.Titles.size() < MaxCatalogueEntries;
     if (Visible) {
         TEntries After = Before;
         After.Titles.push_back(Title);

@@ -14,13 +14,9 @@ constexpr size_t ReaderBuffer = 64 * 1024;
 std::string ReadOneLine(LineFile& F, int How, std::string& Reused)
 {
     switch (How) {
-    case 0:
-        return F.ReadLine();
-    case 1:
-        F.ReadLine(Reused);
-        return Reused;
-    default:
-        return std::string(F.ReadLineView());
+    case 0: return F.ReadLine();
+    case 1: F.ReadLine(Reused); return Reused;
+    default: return std::string(F.ReadLineView());
     }
 }
 

@@ -16,8 +16,8 @@ namespace {
 bool SameFields(const TImportRecord& A, const TImportRecord& B)
 {
     return A.Source == B.Source && A.Target == B.Target && A.Title == B.Title && A.KeepSource == B.KeepSource
-        && A.CatalogueCreated == B.CatalogueCreated && A.Entry.WritePos == B.Entry.WritePos
-        && A.Entry.OldTail == B.Entry.OldTail && A.Entry.Bytes == B.Entry.Bytes;
+           && A.CatalogueCreated == B.CatalogueCreated && A.Entry.WritePos == B.Entry.WritePos
+           && A.Entry.OldTail == B.Entry.OldTail && A.Entry.Bytes == B.Entry.Bytes;
 }
 
 bool NamesAnAddonFile(const TImportRecord& R)
@@ -42,7 +42,8 @@ void ParsedAsRecord(std::string_view Bytes)
         return;
     Require(NamesAnAddonFile(Read), "an accepted record names an add-on file in Files");
     TImportRecord Again;
-    Require(ParseRecord(RecordBytes(Read), Again) && SameFields(Read, Again), "an accepted record is written back the same");
+    Require(ParseRecord(RecordBytes(Read), Again) && SameFields(Read, Again),
+            "an accepted record is written back the same");
 }
 
 void BuiltFromFields(std::string_view Input)
@@ -61,7 +62,8 @@ void BuiltFromFields(std::string_view Input)
     Record.Entry.Bytes = std::string(Input);
     const std::string Bytes = RecordBytes(Record);
     TImportRecord Read;
-    Require(ParseRecord(Bytes, Read) == NamesAnAddonFile(Record), "a written record is read exactly when it names an add-on file");
+    Require(ParseRecord(Bytes, Read) == NamesAnAddonFile(Record),
+            "a written record is read exactly when it names an add-on file");
     if (NamesAnAddonFile(Record))
         Require(SameFields(Record, Read), "a written record comes back whole");
     for (const size_t Cut : {Bytes.size() - 1, Bytes.size() / 2, Bytes.size() - Record.Entry.Bytes.size() / 2 - 30})

@@ -43,7 +43,7 @@ struct TPagePair {
     bool operator==(const TPagePair& O) const
     {
         return LeftFound == O.LeftFound && Left.Text == O.Left.Text && Left.Heading == O.Left.Heading
-            && RightFound == O.RightFound && Right.Text == O.Right.Text && Right.Heading == O.Right.Heading;
+               && RightFound == O.RightFound && Right.Text == O.Right.Text && Right.Heading == O.Right.Heading;
     }
 };
 
@@ -83,8 +83,8 @@ void CheckScanners(const std::string& Bytes)
         Require(Copied == Plain, "the copiers copy the same");
     }
     for (size_t From = 2; From <= Bytes.size(); From += 1 + From / 8) {
-        const size_t Plain
-            = FindLineStartHolding(TLineScanner::OneByOne, Bytes.data(), From, Bytes.size(), 'P', 'p', '\x1A');
+        const size_t Plain =
+            FindLineStartHolding(TLineScanner::OneByOne, Bytes.data(), From, Bytes.size(), 'P', 'p', '\x1A');
         for (const TLineScanner Scanner : {TLineScanner::Fastest, TLineScanner::Sse2})
             Require(FindLineStartHolding(Scanner, Bytes.data(), From, Bytes.size(), 'P', 'p', '\x1A') == Plain,
                     "the scanners agree");
@@ -109,19 +109,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
     int32_t LastPage = -7;
     int32_t ModelLastPage = -7;
-    const auto Header = Outcome<int32_t>([&] { ReadHeader(File.Path(), LastPage); return LastPage; });
-    const auto ModelHeaderOutcome
-        = Outcome<int32_t>([&] { ModelHeader(TModelFile {Lines}, ModelLastPage); return ModelLastPage; });
+    const auto Header = Outcome<int32_t>([&] {
+        ReadHeader(File.Path(), LastPage);
+        return LastPage;
+    });
+    const auto ModelHeaderOutcome = Outcome<int32_t>([&] {
+        ModelHeader(TModelFile{Lines}, ModelLastPage);
+        return ModelLastPage;
+    });
     Require(Header == ModelHeaderOutcome && LastPage == ModelLastPage, "ReadHeader follows its algorithm");
 
     // The usual read size, and a tiny one that the input chooses, so that
     // line ends and markers fall on the edges of the reads; and the mapping,
     // taken in by that tiny size, after a first read of it.
     const size_t TinyRead = Size > 0 ? 2 + Data[0] % 61 : 2;
-    for (int64_t N : {int64_t {1}, int64_t {2}, int64_t {3}, int64_t {0}, int64_t {-1}, int64_t {123},
-                      int64_t {LastPage}}) {
+    for (int64_t N : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{0}, int64_t{-1}, int64_t{123}, int64_t{LastPage}}) {
         const auto ModelPair = Outcome<TPagePair>([&] {
-            TModelFile F {Lines};
+            TModelFile F{Lines};
             return ReadPair<TModelFile>(F, N, ModelFind, ModelBody);
         });
         for (const TReadWay Way : {TReadWay::Usual, TReadWay::Reading, TReadWay::Mapping}) {
@@ -141,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     CheckScanners(Bytes);
 
     const std::string Name = ReadTopicName(File.Path()).Value;
-    Require(Name == ModelName(TModelFile {Lines}), "ReadTopicName follows its algorithm");
+    Require(Name == ModelName(TModelFile{Lines}), "ReadTopicName follows its algorithm");
     Require(!HoldsLineBreaker(Name), "a title is one line");
     return 0;
 }

@@ -61,8 +61,8 @@ std::string FaultText(const TImportFault& Fault)
     case TImportStep::ReadingCatalogue: return "не удалось прочитать Appendix.lst";
     case TImportStep::Recovering:
         return Fault.Fault == TFileFault::SymbolicLink
-            ? "файл Files/.import-record является символической ссылкой"
-            : "не удалось завершить прерванное добавление (Files/.import-record)";
+                   ? "файл Files/.import-record является символической ссылкой"
+                   : "не удалось завершить прерванное добавление (Files/.import-record)";
     case TImportStep::Moving: return MoveText(Fault.Fault);
     case TImportStep::FindingOldFile: return "файла нет в папке Files старой версии";
     case TImportStep::Waiting: return "не удалось создать папку " + Fault.Name;

@@ -8,14 +8,14 @@
 #include <string>
 
 enum class TImportStep {
-    Choosing,       // the chosen file itself: missing, not a file, or one of the program's own
-    ReadingTitle,   // the chosen file could not be read as far as its title
-    LeavingFolder,  // the chosen file may not be taken out of its folder
-    Catalogue,      // opening or writing the catalogue
+    Choosing,         // the chosen file itself: missing, not a file, or one of the program's own
+    ReadingTitle,     // the chosen file could not be read as far as its title
+    LeavingFolder,    // the chosen file may not be taken out of its folder
+    Catalogue,        // opening or writing the catalogue
     ReadingCatalogue, // the catalogue's size or end could not be read
-    ProgramFolder,  // the program folder may not be written
-    Recovering,     // what an import killed before left could not be settled now
-    Moving,         // the file's way into Files
+    ProgramFolder,    // the program folder may not be written
+    Recovering,       // what an import killed before left could not be settled now
+    Moving,           // the file's way into Files
     // The upgrade's own steps.
     FindingOldFile, // the old folder's catalogue names a file that is not there
     Waiting,        // the folder where copies wait could not be made

@@ -117,7 +117,7 @@ bool FinishUnwritten(TCatalogueAppend& Catalogue, const TImportRecord& Record, c
     if (OneCopy) {
         // What a cut write left of the entry goes first.
         Listed = Catalogue.Undo(Record.Entry) == TFileFault::None
-            && Catalogue.Append(Record.Title, Record.Target) == TFileFault::None;
+                 && Catalogue.Append(Record.Title, Record.Target) == TFileFault::None;
         return Listed;
     }
     return Revert(Catalogue, Record, Target, true);
@@ -146,9 +146,9 @@ bool ParseRecord(std::string_view Bytes, TImportRecord& Record)
     std::string_view Rest = Bytes.substr(Heading.size());
     std::string KeepSource, Created, Sum;
     long long WritePos = 0;
-    if (!Take(Rest, Record.Source) || !Take(Rest, Record.Target) || !Take(Rest, Record.Title)
-        || !Take(Rest, KeepSource) || !Take(Rest, Created) || !TakeNumber(Rest, WritePos)
-        || !Take(Rest, Record.Entry.OldTail) || !Take(Rest, Record.Entry.Bytes))
+    if (!Take(Rest, Record.Source) || !Take(Rest, Record.Target) || !Take(Rest, Record.Title) || !Take(Rest, KeepSource)
+        || !Take(Rest, Created) || !TakeNumber(Rest, WritePos) || !Take(Rest, Record.Entry.OldTail)
+        || !Take(Rest, Record.Entry.Bytes))
         return false;
     const std::string_view Summed = Bytes.substr(0, Bytes.size() - Rest.size());
     if (!Take(Rest, Sum) || !Rest.empty() || Sum != std::to_string(Checksum(Summed)))

@@ -64,8 +64,12 @@ std::optional<TImportFault> BringIn(TCatalogueAppend& Catalogue, const std::stri
     const int64_t N = FreeAddonNumber(Program);
     const std::string Target = Program.AddonPath(N);
     const std::string RecordPath = Program.ImportRecord();
-    TImportRecord Record{.Source = Chosen, .Target = TProgramFolder::AddonName(N), .Title = Title,
-                         .KeepSource = IsSymbolicLink(Chosen), .CatalogueCreated = Catalogue.Created(), .Entry = {}};
+    TImportRecord Record{.Source = Chosen,
+                         .Target = TProgramFolder::AddonName(N),
+                         .Title = Title,
+                         .KeepSource = IsSymbolicLink(Chosen),
+                         .CatalogueCreated = Catalogue.Created(),
+                         .Entry = {}};
     if (const TFileFault Met = Catalogue.Plan(Title, Record.Target, Record.Entry); Met != TFileFault::None)
         return Met == TFileFault::Failed ? Fault(TImportStep::ReadingCatalogue) : CatalogueFault(Met, Program);
     if (const TFileFault Met = WriteNewFileDurably(RecordPath, RecordBytes(Record)); Met != TFileFault::None)

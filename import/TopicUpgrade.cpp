@@ -87,13 +87,14 @@ std::string TopicsTakenReport(const TTopicsTaken& Result)
 {
     switch (Result.Refused) {
     case TUpgradeRefusal::None: break;
-    case TUpgradeRefusal::NoCatalogue: return "Темы не взяты: в папке " + Result.OldFolder + " нет каталога Appendix.lst.\n";
+    case TUpgradeRefusal::NoCatalogue:
+        return "Темы не взяты: в папке " + Result.OldFolder + " нет каталога Appendix.lst.\n";
     case TUpgradeRefusal::SameFolder: return "Темы не взяты: это папка самой программы.\n";
     }
     std::string Report;
     if (!Result.Left.empty())
         Report = NotImportedMessage(Result.Left) + ".\n";
-    Report += "Взято тем: " + std::to_string(Result.Taken) + "; уже были здесь: " +
-              std::to_string(Result.AlreadyHere) + "; не взято: " + std::to_string(Result.Left.size()) + ".\n";
+    Report += "Взято тем: " + std::to_string(Result.Taken) + "; уже были здесь: " + std::to_string(Result.AlreadyHere)
+              + "; не взято: " + std::to_string(Result.Left.size()) + ".\n";
     return Report;
 }

@@ -15,8 +15,8 @@ enum class TUpgradeRefusal {
 };
 
 struct TTopicsTaken {
-    int Taken = 0;         // brought in as add-on topics
-    int AlreadyHere = 0;   // the new folder has them already
+    int Taken = 0;                  // brought in as add-on topics
+    int AlreadyHere = 0;            // the new folder has them already
     std::vector<TNotImported> Left; // one per topic that could not come
     TUpgradeRefusal Refused = TUpgradeRefusal::None;
     std::string OldFolder; // the old folder, as it was named

@@ -93,7 +93,6 @@ public:
     {
     }
 
-
     QString text(QAccessible::Text Kind) const override
     {
         if (Kind == QAccessible::Description)
@@ -370,7 +369,8 @@ public:
 
 QAccessibleInterface* Factory(const QString&, QObject* Object)
 {
-    if (auto* Hint = qobject_cast<QLabel*>(Object); Hint && Hint->objectName() == QLatin1String(Hints::WindowObjectName))
+    if (auto* Hint = qobject_cast<QLabel*>(Object);
+        Hint && Hint->objectName() == QLatin1String(Hints::WindowObjectName))
         return new HintAccessible(Hint);
     if (auto* Window = dynamic_cast<FormWindow*>(Object))
         return new FormAccessible(Window);
@@ -393,15 +393,18 @@ protected:
             return false;
         if (auto* List = dynamic_cast<ListBoxWidget*>(Watched)) {
             QPointer<ListBoxWidget> Guard(List);
-            QMetaObject::invokeMethod(List, [Guard] {
-                if (!Guard || !Guard->hasFocus() || !Guard->currentItem())
-                    return;
-                QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(Guard.data());
-                if (QAccessibleInterface* Row = Interface ? Interface->child(Guard->currentRow()) : nullptr) {
-                    QAccessibleEvent Focus(Row, QAccessible::Focus);
-                    Announce(Focus);
-                }
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                List,
+                [Guard] {
+                    if (!Guard || !Guard->hasFocus() || !Guard->currentItem())
+                        return;
+                    QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(Guard.data());
+                    if (QAccessibleInterface* Row = Interface ? Interface->child(Guard->currentRow()) : nullptr) {
+                        QAccessibleEvent Focus(Row, QAccessible::Focus);
+                        Announce(Focus);
+                    }
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -456,7 +459,13 @@ void AnnounceCaptionChange(TLabel& Label, const std::string& OldCaption)
         return;
     if (Form->Unannounced.empty()) {
         QPointer<FormWindow> Guard(&Window);
-        QMetaObject::invokeMethod(&Window, [Guard] { if (Guard) AnnounceUnannounced(*Guard); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &Window,
+            [Guard] {
+                if (Guard)
+                    AnnounceUnannounced(*Guard);
+            },
+            Qt::QueuedConnection);
     }
     // A page is filled line by line: only the text it had before the first
     // change is kept.

@@ -20,12 +20,13 @@ private:
 class EConvertError : public Exception {
 public:
     explicit EConvertError(const std::string& refusedText)
-        : Exception("'" + refusedText + "' is not a valid integer value") {}
+        : Exception("'" + refusedText + "' is not a valid integer value")
+    {
+    }
 };
 
 // A list asked for an entry it does not have.
 class EListError : public Exception {
 public:
-    explicit EListError(int index)
-        : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
+    explicit EListError(int index) : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
 };

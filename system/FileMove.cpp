@@ -39,10 +39,7 @@ private:
 
 // Each step says what went wrong; errno is read at once, before any cleanup
 // can overwrite it.
-TFileFault LastFault()
-{
-    return FaultOfError(errno);
-}
+TFileFault LastFault() { return FaultOfError(errno); }
 
 TFileFault WriteAll(int Fd, const char* Data, size_t Size)
 {
@@ -125,7 +122,8 @@ TFileFault CopyOnly(const std::string& From, const std::string& To)
 std::string TemporaryNameFor(const std::string& To)
 {
     const size_t Slash = To.rfind('/');
-    return Slash == std::string::npos ? "." + To + ".part" : To.substr(0, Slash + 1) + "." + To.substr(Slash + 1) + ".part";
+    return Slash == std::string::npos ? "." + To + ".part"
+                                      : To.substr(0, Slash + 1) + "." + To.substr(Slash + 1) + ".part";
 }
 
 // Renames, never replacing; where the file system does not know renameat2's
@@ -335,7 +333,8 @@ TFileMatch MatchFiles(const std::string& A, const std::string& B)
 {
     TDescriptor InA(open(A.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     TDescriptor InB(open(B.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat InfoA {}, InfoB {};
+    struct stat InfoA {
+    }, InfoB{};
     if (!InA.Valid() || !InB.Valid() || fstat(InA.Get(), &InfoA) != 0 || fstat(InB.Get(), &InfoB) != 0)
         return TFileMatch::Unknown;
     if (InfoA.st_dev == InfoB.st_dev && InfoA.st_ino == InfoB.st_ino)
@@ -345,7 +344,8 @@ TFileMatch MatchFiles(const std::string& A, const std::string& B)
     static char BufferA[1 << 16], BufferB[1 << 16];
     for (;;) {
         size_t GotA = 0, GotB = 0;
-        if (!ReadBlock(InA.Get(), BufferA, sizeof BufferA, GotA) || !ReadBlock(InB.Get(), BufferB, sizeof BufferB, GotB))
+        if (!ReadBlock(InA.Get(), BufferA, sizeof BufferA, GotA)
+            || !ReadBlock(InB.Get(), BufferB, sizeof BufferB, GotB))
             return TFileMatch::Unknown;
         if (GotA != GotB || std::memcmp(BufferA, BufferB, GotA) != 0)
             return TFileMatch::Different;
@@ -353,4 +353,3 @@ TFileMatch MatchFiles(const std::string& A, const std::string& B)
             return TFileMatch::Same;
     }
 }
-

@@ -32,9 +32,10 @@ TFileFault FaultOfRefusedOpen(const std::string& Path)
 // be lost.
 bool StillNamed(int Fd, const std::string& Path)
 {
-    struct stat Held {}, Named {};
+    struct stat Held {
+    }, Named{};
     return fstat(Fd, &Held) == 0 && stat(Path.c_str(), &Named) == 0 && Held.st_dev == Named.st_dev
-        && Held.st_ino == Named.st_ino;
+           && Held.st_ino == Named.st_ino;
 }
 
 } // namespace
@@ -164,10 +165,7 @@ TFileFault TLockedFile::Truncate(long long NewSize)
     return ftruncate(Fd, static_cast<off_t>(NewSize)) == 0 ? TFileFault::None : FaultOfError(errno);
 }
 
-TFileFault TLockedFile::Sync()
-{
-    return fsync(Fd) == 0 ? TFileFault::None : FaultOfError(errno);
-}
+TFileFault TLockedFile::Sync() { return fsync(Fd) == 0 ? TFileFault::None : FaultOfError(errno); }
 
 void TLockedFile::Remove()
 {

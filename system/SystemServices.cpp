@@ -48,16 +48,14 @@ TNameKind KindOf(const std::string& Path)
     return S_ISLNK(Info.st_mode) ? TNameKind::SymbolicLink : TNameKind::Other;
 }
 
-bool MayWrite(const std::string& Path)
-{
-    return access(Path.c_str(), W_OK) == 0;
-}
+bool MayWrite(const std::string& Path) { return access(Path.c_str(), W_OK) == 0; }
 
 bool SameFile(const std::string& A, const std::string& B)
 {
-    struct stat InfoA {}, InfoB {};
+    struct stat InfoA {
+    }, InfoB{};
     return stat(A.c_str(), &InfoA) == 0 && stat(B.c_str(), &InfoB) == 0 && InfoA.st_dev == InfoB.st_dev
-        && InfoA.st_ino == InfoB.st_ino;
+           && InfoA.st_ino == InfoB.st_ino;
 }
 
 TFileFault RemoveFile(const std::string& Path)
@@ -71,10 +69,7 @@ std::string FolderOf(const std::string& Path)
     return Slash == std::string::npos ? "." : Slash == 0 ? std::string(1, PathDelim) : Path.substr(0, Slash);
 }
 
-std::string BaseName(const std::string& Path)
-{
-    return Path.substr(Path.rfind(PathDelim) + 1);
-}
+std::string BaseName(const std::string& Path) { return Path.substr(Path.rfind(PathDelim) + 1); }
 
 std::string NativeFileName(const std::string& StoredName)
 {

@@ -109,4 +109,3 @@ TFileMatch MatchFiles(const std::string& A, const std::string& B);
 // path here: '\' becomes '/', and code page 1251 text that is not already
 // UTF-8 becomes UTF-8.
 std::string NativeFileName(const std::string& StoredName);
-

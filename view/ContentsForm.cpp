@@ -22,9 +22,13 @@ TForm2::TForm2()
     Image1 = Create<TImage>();
     Image1->SetBounds(-1, 0, 268, 34);
     Image1->Picture = "contents_header";
-    Image1->OnMouseDown = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) { Image1MouseDown(S, B, Sh, X, Y); };
+    Image1->OnMouseDown = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
+        Image1MouseDown(S, B, Sh, X, Y);
+    };
     Image1->OnMouseMove = [this](TObject* S, TShiftState Sh, int X, int Y) { Image1MouseMove(S, Sh, X, Y); };
-    Image1->OnMouseUp = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) { Image1MouseUp(S, B, Sh, X, Y); };
+    Image1->OnMouseUp = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
+        Image1MouseUp(S, B, Sh, X, Y);
+    };
 
     ListBox1 = Create<TListBox>();
     ListBox1->SetBounds(0, 33, 266, 241);
@@ -36,22 +40,10 @@ TForm2::TForm2()
     ListBox1->OnDblClick = [this](TObject* S) { ListBox1DblClick(S); };
 }
 
-void TForm2::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y)
-{
-    Drag.MouseDown(*this, X, Y);
-}
+void TForm2::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) { Drag.MouseDown(*this, X, Y); }
 
-void TForm2::Image1MouseMove(TObject*, TShiftState, int X, int Y)
-{
-    Drag.MouseMove(*this, X, Y);
-}
+void TForm2::Image1MouseMove(TObject*, TShiftState, int X, int Y) { Drag.MouseMove(*this, X, Y); }
 
-void TForm2::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int)
-{
-    Drag.MouseUp();
-}
+void TForm2::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) { Drag.MouseUp(); }
 
-void TForm2::ListBox1DblClick(TObject*)
-{
-    Close();
-}
+void TForm2::ListBox1DblClick(TObject*) { Close(); }

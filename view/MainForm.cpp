@@ -40,9 +40,13 @@ TForm1::TForm1()
     Image1->Align = alClient;
     Image1->Picture = "book";
     Image1->Stretch = true;
-    Image1->OnMouseDown = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) { Image1MouseDown(S, B, Sh, X, Y); };
+    Image1->OnMouseDown = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
+        Image1MouseDown(S, B, Sh, X, Y);
+    };
     Image1->OnMouseMove = [this](TObject* S, TShiftState Sh, int X, int Y) { Image1MouseMove(S, Sh, X, Y); };
-    Image1->OnMouseUp = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) { Image1MouseUp(S, B, Sh, X, Y); };
+    Image1->OnMouseUp = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
+        Image1MouseUp(S, B, Sh, X, Y);
+    };
 
     Image5 = Create<TImage>();
     Image5->SetBounds(8, 13, 517, 388);
@@ -153,37 +157,16 @@ void TForm1::FormCreate(TObject*)
     ProgramDir = ProgramDirOf(ExecutablePath());
 }
 
-void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y)
-{
-    Drag.MouseDown(*Form1, X, Y);
-}
+void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) { Drag.MouseDown(*Form1, X, Y); }
 
-void TForm1::Image1MouseMove(TObject*, TShiftState, int X, int Y)
-{
-    Drag.MouseMove(*Form1, X, Y);
-}
+void TForm1::Image1MouseMove(TObject*, TShiftState, int X, int Y) { Drag.MouseMove(*Form1, X, Y); }
 
-void TForm1::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int)
-{
-    Drag.MouseUp();
-}
+void TForm1::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) { Drag.MouseUp(); }
 
-void TForm1::Image2Click(TObject*)
-{
-    Application->Terminate(0);
-}
+void TForm1::Image2Click(TObject*) { Application->Terminate(0); }
 
-void TForm1::SpeedButton5Click(TObject*)
-{
-    Form3->ShowModal();
-}
+void TForm1::SpeedButton5Click(TObject*) { Form3->ShowModal(); }
 
-void TForm1::SpeedButton6Click(TObject*)
-{
-    LaunchHomePage();
-}
+void TForm1::SpeedButton6Click(TObject*) { LaunchHomePage(); }
 
-void TForm1::SpeedButton7Click(TObject*)
-{
-    ImportTopics(*OpenDialog1, ProgramDir);
-}
+void TForm1::SpeedButton7Click(TObject*) { ImportTopics(*OpenDialog1, ProgramDir); }

@@ -16,20 +16,11 @@ int32_t WithinRange(int64_t Wanted, int32_t Otherwise)
 
 } // namespace
 
-int32_t PageAfterForward(int32_t Current, int32_t Last)
-{
-    return int64_t(Current) + 2 <= Last ? Current + 2 : Current;
-}
+int32_t PageAfterForward(int32_t Current, int32_t Last) { return int64_t(Current) + 2 <= Last ? Current + 2 : Current; }
 
-int32_t PageAfterBack(int32_t Current)
-{
-    return Current > 2 ? Current - 2 : Current;
-}
+int32_t PageAfterBack(int32_t Current) { return Current > 2 ? Current - 2 : Current; }
 
-int32_t PageAfterFirst()
-{
-    return 1;
-}
+int32_t PageAfterFirst() { return 1; }
 
 int32_t PageAfterLast(int32_t Current, int32_t Last)
 {

@@ -9,12 +9,6 @@ int32_t CurrentPage = 0;
 int32_t LastPage = 0;
 TTopicFileTable TopicFiles;
 
-std::string CataloguePath()
-{
-    return TProgramFolder(ProgramDir).Catalogue();
-}
+std::string CataloguePath() { return TProgramFolder(ProgramDir).Catalogue(); }
 
-std::string TopicPath(const std::string& StoredName)
-{
-    return TProgramFolder(ProgramDir).TopicPath(StoredName);
-}
+std::string TopicPath(const std::string& StoredName) { return TProgramFolder(ProgramDir).TopicPath(StoredName); }

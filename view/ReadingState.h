@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-extern std::string ProgramDir;   // the executable's folder, ending with PathDelim
-extern int32_t TopicIndex;       // row of the current topic in the contents list
-extern std::string TopicFile;    // its file name, relative to Files/, as the catalogue stores it
-extern int32_t CurrentPage;      // number of the left-hand page
-extern int32_t LastPage;         // the current topic's last-page value
+extern std::string ProgramDir; // the executable's folder, ending with PathDelim
+extern int32_t TopicIndex;     // row of the current topic in the contents list
+extern std::string TopicFile;  // its file name, relative to Files/, as the catalogue stores it
+extern int32_t CurrentPage;    // number of the left-hand page
+extern int32_t LastPage;       // the current topic's last-page value
 extern TTopicFileTable TopicFiles;
 
 // Full paths of the program's files.

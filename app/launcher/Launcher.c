@@ -19,7 +19,8 @@ int main(int Argc, char** Argv)
     char Folder[4096];
     char Line[CheckLineSize];
     if (!ExecutableFolder(Folder, sizeof Folder)) {
-        snprintf(Line, sizeof Line, "не найти свою папку (/proc/self/exe) / cannot find its own folder (/proc/self/exe)");
+        snprintf(Line, sizeof Line,
+                 "не найти свою папку (/proc/self/exe) / cannot find its own folder (/proc/self/exe)");
         SayCannotRun("", VORVIK_PROGRAM_NAME, Line);
         return 1;
     }

@@ -100,10 +100,7 @@ static size_t BeginCall(TMessage* Message, uint32_t Serial, const char* Destinat
     return Message->Length;
 }
 
-static void EndCall(TMessage* Message, size_t BodyAt)
-{
-    SetUint32(Message, 4, (uint32_t)(Message->Length - BodyAt));
-}
+static void EndCall(TMessage* Message, size_t BodyAt) { SetUint32(Message, 4, (uint32_t)(Message->Length - BodyAt)); }
 
 static int SendAll(int Socket, const void* Bytes, size_t Count)
 {
@@ -218,8 +215,8 @@ static int AwaitReply(int Socket, uint32_t Serial)
                 const char Type = (char)Header[At + 2];
                 if (Type == 'u' || Type == 's' || Type == 'o')
                     Value = (Value + 3) & ~(size_t)3;
-                uint32_t Number = Header[Value] | Header[Value + 1] << 8 | Header[Value + 2] << 16 |
-                                  (uint32_t)Header[Value + 3] << 24;
+                uint32_t Number = Header[Value] | Header[Value + 1] << 8 | Header[Value + 2] << 16
+                                  | (uint32_t)Header[Value + 3] << 24;
                 if (Code == 5 && Type == 'u' && Number == Serial)
                     return Header[1] == 2; /* method return, not error */
                 if (Type == 's' || Type == 'o')
@@ -257,13 +254,13 @@ int NotifyDesktop(const char* Folder, const char* Summary, const char* Body)
         BodyAt = BeginCall(&Message, 2, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
                            "org.freedesktop.Notifications", "Notify", "susssasa{sv}i");
         PutString(&Message, "Vorvik");
-        PutUint32(&Message, 0);     /* replaces no notification */
+        PutUint32(&Message, 0); /* replaces no notification */
         PutString(&Message, access(Icon, R_OK) == 0 ? Icon : "dialog-error");
         PutString(&Message, Summary);
         PutString(&Message, Body);
-        PutUint32(&Message, 0);     /* no actions */
-        PutUint32(&Message, 0);     /* no hints: an empty array of dictionary entries, */
-        Align(&Message, 8);         /* its first element's place aligned still */
+        PutUint32(&Message, 0);            /* no actions */
+        PutUint32(&Message, 0);            /* no hints: an empty array of dictionary entries, */
+        Align(&Message, 8);                /* its first element's place aligned still */
         PutUint32(&Message, (uint32_t)-1); /* the service's own time on screen */
         EndCall(&Message, BodyAt);
         if (Sent && !Message.Overflow && SendAll(Socket, Message.Bytes, Message.Length))

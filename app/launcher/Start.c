@@ -13,14 +13,14 @@ __asm__(".symver __libc_start_main,__libc_start_main@GLIBC_2.2.5\n"
         ".type _start,@function\n"
         "_start:\n"
         "  xorl %ebp, %ebp\n"
-        "  movq %rdx, %r9\n"         /* the dynamic loader's fini */
-        "  popq %rsi\n"              /* argc */
-        "  movq %rsp, %rdx\n"        /* argv */
+        "  movq %rdx, %r9\n"  /* the dynamic loader's fini */
+        "  popq %rsi\n"       /* argc */
+        "  movq %rsp, %rdx\n" /* argv */
         "  andq $-16, %rsp\n"
         "  pushq %rax\n"
-        "  pushq %rsp\n"             /* the stack's end */
-        "  xorl %r8d, %r8d\n"        /* no fini */
-        "  xorl %ecx, %ecx\n"        /* no init */
+        "  pushq %rsp\n"      /* the stack's end */
+        "  xorl %r8d, %r8d\n" /* no fini */
+        "  xorl %ecx, %ecx\n" /* no init */
         "  movq main@GOTPCREL(%rip), %rdi\n"
         "  call *__libc_start_main@GOTPCREL(%rip)\n"
         "  hlt\n"

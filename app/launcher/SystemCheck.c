@@ -75,9 +75,8 @@ static void NewestVersion(void* Library, const char* Prefix, char* Newest, size_
         const ElfW(Verdef)* Definition = (const ElfW(Verdef)*)Definitions;
         const ElfW(Verdaux)* Name = (const ElfW(Verdaux)*)(Definitions + Definition->vd_aux);
         const char* Version = Strings + Name->vda_name;
-        if (strncmp(Version, Prefix, PrefixLength) == 0 && Version[PrefixLength] >= '0' &&
-            Version[PrefixLength] <= '9' &&
-            (!Newest[0] || CompareVersions(Version + PrefixLength, Newest + PrefixLength) > 0))
+        if (strncmp(Version, Prefix, PrefixLength) == 0 && Version[PrefixLength] >= '0' && Version[PrefixLength] <= '9'
+            && (!Newest[0] || CompareVersions(Version + PrefixLength, Newest + PrefixLength) > 0))
             snprintf(Newest, Size, "%s", Version);
         if (Definition->vd_next == 0)
             break;
@@ -106,8 +105,8 @@ static void PackageOf(const char* Folder, const char* Soname, char* Package, siz
     char Kind[16], Name[256], Value[256];
     char Text[600];
     while (fgets(Text, sizeof Text, Floor))
-        if (sscanf(Text, "%15s %255s %255s", Kind, Name, Value) == 3 && strcmp(Kind, "package") == 0 &&
-            strcmp(Name, Soname) == 0)
+        if (sscanf(Text, "%15s %255s %255s", Kind, Name, Value) == 3 && strcmp(Kind, "package") == 0
+            && strcmp(Name, Soname) == 0)
             snprintf(Package, Size, "%s", Value);
     fclose(Floor);
 }

@@ -48,7 +48,4 @@ QFont ToQFont(const TFont& Font)
     return Result;
 }
 
-QString ToQString(const std::string& Text)
-{
-    return QString::fromStdString(DisplayUtf8(Text));
-}
+QString ToQString(const std::string& Text) { return QString::fromStdString(DisplayUtf8(Text)); }

@@ -5,10 +5,7 @@
 
 namespace {
 
-bool IsLineEnd(char C)
-{
-    return C == '\r' || C == '\n';
-}
+bool IsLineEnd(char C) { return C == '\r' || C == '\n'; }
 
 // Past the line end at I: CR LF is one line end, as CR and LF alone are.
 size_t PassLineEnd(const std::string& Text, size_t I)

@@ -29,7 +29,8 @@ QCursor CursorFromImage(const QImage& Image)
 QCursor ScaledCursor(const std::string& Name, qreal Ratio)
 {
     const int Scale = PictureScale(Ratio);
-    QImage Image = ReadPicture(QString::fromStdString(":/cursors/" + Name + "@" + std::to_string(Scale) + "x.png"), "png");
+    QImage Image =
+        ReadPicture(QString::fromStdString(":/cursors/" + Name + "@" + std::to_string(Scale) + "x.png"), "png");
     if (Image.isNull())
         return QCursor();
     const qreal Reduce = Ratio / Scale;

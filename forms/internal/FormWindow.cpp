@@ -13,16 +13,16 @@
 #include <QCloseEvent>
 #include <QEnterEvent>
 #include <QEventLoop>
-#include <QScreen>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -50,7 +50,8 @@ TShiftState ShiftOf(const QMouseEvent* Event, bool Double = false)
 void FireMouse(const TMouseEvent& Handler, TControl* Control, TMouseButton Button, TShiftState Shift, QPoint P)
 {
     if (Handler)
-        Dispatch([&] { Handler(Control, Button, Shift, P.x() - Control->Bounds().Left, P.y() - Control->Bounds().Top); });
+        Dispatch(
+            [&] { Handler(Control, Button, Shift, P.x() - Control->Bounds().Left, P.y() - Control->Bounds().Top); });
 }
 
 void FireClick(TControl* Control)
@@ -67,7 +68,10 @@ FormWindow::FormWindow(TForm& OwnerForm) : Owner(OwnerForm)
     // platform tells of it only through the monitor, each window checks its
     // own ratio once the change has reached it.
     const auto Watch = [this](QScreen* Monitor) {
-        const auto Check = [this] { QMetaObject::invokeMethod(this, [this] { FollowDevicePixelRatio(); }, Qt::QueuedConnection); };
+        const auto Check = [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { FollowDevicePixelRatio(); }, Qt::QueuedConnection);
+        };
         connect(Monitor, &QScreen::geometryChanged, this, Check);
         connect(Monitor, &QScreen::logicalDotsPerInchChanged, this, Check);
         connect(Monitor, &QScreen::physicalDotsPerInchChanged, this, Check);
@@ -183,10 +187,7 @@ void FormWindow::moveEvent(QMoveEvent*)
     }
 }
 
-void FormWindow::SetClientSize(QSize Size)
-{
-    setFixedSize(Size.width(), Size.height() + TitleHeight);
-}
+void FormWindow::SetClientSize(QSize Size) { setFixedSize(Size.width(), Size.height() + TitleHeight); }
 
 void FormWindow::resizeEvent(QResizeEvent*)
 {
@@ -239,8 +240,7 @@ bool FormWindow::TitleBarMouse(QMouseEvent* Event)
         ShowCursorOf(nullptr);
         Hints::PointerOver(nullptr, Event->globalPosition().toPoint());
         return true;
-    default:
-        return false;
+    default: return false;
     }
     update(0, 0, width(), TitleHeight);
     return true;
@@ -352,7 +352,9 @@ void FormWindow::mouseMoveEvent(QMouseEvent* Event)
         Target = PointerAt(P, Event->globalPosition().toPoint());
     }
     if (Target && Target->OnMouseMove)
-        Dispatch([&] { Target->OnMouseMove(Target, ShiftOf(Event), P.x() - Target->Bounds().Left, P.y() - Target->Bounds().Top); });
+        Dispatch([&] {
+            Target->OnMouseMove(Target, ShiftOf(Event), P.x() - Target->Bounds().Left, P.y() - Target->Bounds().Top);
+        });
 }
 
 TControl* FormWindow::PointerAt(QPoint P, QPoint Global)
@@ -424,8 +426,7 @@ bool FormWindow::event(QEvent* Event)
         Frame.Active = false;
         return Handled;
     }
-    default:
-        break;
+    default: break;
     }
     if (Event->type() == QEvent::WindowBlocked) {
         // A disabled window takes no mouse input and shows the arrow.
@@ -453,7 +454,8 @@ void FormWindow::changeEvent(QEvent* Event)
     // the desktop's window switcher) chose it: the modal window comes back,
     // even from being minimised, and takes the activation.
     if (Event->type() == QEvent::ActivationChange && isActiveWindow())
-        QMetaObject::invokeMethod(this, [this] { WindowSystem::BringBackModalOver(this); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { WindowSystem::BringBackModalOver(this); }, Qt::QueuedConnection);
     if (Event->type() == QEvent::WindowTitleChange && TitleHeight > 0)
         update(0, 0, width(), TitleHeight);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
@@ -509,16 +511,19 @@ void FormWindow::PressByAssistant(TControl* Control)
     // not kept for later.
     if (!ClickReaches(Control))
         return;
-    QMetaObject::invokeMethod(this, [this, Control] {
-        if (!ClickReaches(Control))
-            return;
-        Hints::Cancel();
-        const QPoint Centre(Control->Bounds().Left + Control->Bounds().Width / 2,
-                            Control->Bounds().Top + Control->Bounds().Height / 2);
-        FireMouse(Control->OnMouseDown, Control, mbLeft, TShiftState{}, Centre);
-        FireMouse(Control->OnMouseUp, Control, mbLeft, TShiftState{}, Centre);
-        FireClick(Control);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, Control] {
+            if (!ClickReaches(Control))
+                return;
+            Hints::Cancel();
+            const QPoint Centre(Control->Bounds().Left + Control->Bounds().Width / 2,
+                                Control->Bounds().Top + Control->Bounds().Height / 2);
+            FireMouse(Control->OnMouseDown, Control, mbLeft, TShiftState{}, Centre);
+            FireMouse(Control->OnMouseUp, Control, mbLeft, TShiftState{}, Centre);
+            FireClick(Control);
+        },
+        Qt::QueuedConnection);
 }
 
 void FormWindow::CancelCapture()

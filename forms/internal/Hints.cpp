@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 

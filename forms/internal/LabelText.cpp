@@ -27,7 +27,6 @@ int AlignmentFlags(TAlignment Alignment)
     }
 }
 
-
 // A caption ends at its first NUL.
 QString CaptionLines(const std::string& Caption)
 {
@@ -88,7 +87,8 @@ TLineRules LineRulesOf(const TLabel& Label)
     }
     // DrawAligned: laid out in a rectangle wide enough for the widest line.
     const int Flags = AlignmentFlags(Label.Alignment) | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs;
-    const int Wide = QFontMetrics(ToQFont(Label.Font)).boundingRect(QRect(0, 0, 1 << 20, R.Height), Flags, Lines).width();
+    const int Wide =
+        QFontMetrics(ToQFont(Label.Font)).boundingRect(QRect(0, 0, 1 << 20, R.Height), Flags, Lines).width();
     const int Extra = Wide > R.Width ? Wide - R.Width : 0;
     Rules.Left = -(Label.Alignment == taCenter ? Extra / 2 : Extra);
     Rules.Width = R.Width + Extra;
@@ -164,10 +164,10 @@ std::vector<QRectF> CharacterBoxes(const TLabel& Label)
             LineEnd = X + Line.cursorToX(Line.textStart() + Line.textLength());
             LastLine = Row;
         }
-        const bool Whole = Layout.lineCount() > 0
-                           && Layout.lineAt(Layout.lineCount() - 1).textStart()
-                                      + Layout.lineAt(Layout.lineCount() - 1).textLength()
-                                  == Paragraph.size();
+        const bool Whole =
+            Layout.lineCount() > 0
+            && Layout.lineAt(Layout.lineCount() - 1).textStart() + Layout.lineAt(Layout.lineCount() - 1).textLength()
+                   == Paragraph.size();
         if (!Whole || Paragraph.size() < End - Start)
             break;
         if (Last)

@@ -13,11 +13,14 @@ void ListBoxWidget::DoubleClickByAssistant(int Row)
     if (!Reaches(this, Row))
         return;
     QPointer<ListBoxWidget> Guard(this);
-    QMetaObject::invokeMethod(this, [Guard, Row, Reaches] {
-        if (!Guard || !Reaches(Guard, Row))
-            return;
-        Guard->setCurrentRow(Row, QItemSelectionModel::ClearAndSelect);
-        if (Guard->Owner.OnDblClick)
-            Dispatch([&] { Guard->Owner.OnDblClick(&Guard->Owner); });
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [Guard, Row, Reaches] {
+            if (!Guard || !Reaches(Guard, Row))
+                return;
+            Guard->setCurrentRow(Row, QItemSelectionModel::ClearAndSelect);
+            if (Guard->Owner.OnDblClick)
+                Dispatch([&] { Guard->Owner.OnDblClick(&Guard->Owner); });
+        },
+        Qt::QueuedConnection);
 }

@@ -30,9 +30,10 @@ const QImage& PictureResource(const std::string& Name, int Scale)
     const auto Key = std::make_pair(Name, Scale);
     auto Found = Loaded.find(Key);
     if (Found == Loaded.end()) {
-        QImage Picture = Scale == 1
-            ? ReadPicture(QString::fromStdString(":/pictures/" + Name + ".bmp"), "bmp")
-            : ReadPicture(QString::fromStdString(":/pictures/" + Name + "@" + std::to_string(Scale) + "x.png"), "png");
+        QImage Picture =
+            Scale == 1 ? ReadPicture(QString::fromStdString(":/pictures/" + Name + ".bmp"), "bmp")
+                       : ReadPicture(
+                           QString::fromStdString(":/pictures/" + Name + "@" + std::to_string(Scale) + "x.png"), "png");
         Picture.setDevicePixelRatio(Scale);
         Found = Loaded.emplace(Key, std::move(Picture)).first;
     }

@@ -57,8 +57,8 @@ std::string PlatformTried()
 std::optional<TMissing> PluginFault(const std::string& Platform)
 {
     const std::string File = Platform == "wayland" ? "libqwayland-generic.so" : "libq" + Platform + ".so";
-    const QString Path = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/") +
-                         QString::fromStdString(File);
+    const QString Path =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/") + QString::fromStdString(File);
     if (!QFile::exists(Path))
         return TMissing{"нет модуля Qt " + Path.toStdString(), "Qt's plugin " + Path.toStdString() + " is missing"};
     if (void* Plugin = dlopen(QFile::encodeName(Path).constData(), RTLD_NOW | RTLD_LOCAL)) {
@@ -71,7 +71,8 @@ std::optional<TMissing> PluginFault(const std::string& Platform)
     if (End == std::string::npos)
         return TMissing{Said, Said};
     const size_t Before = Said.rfind(": ", End - 1);
-    const std::string Library = Before == std::string::npos ? Said.substr(0, End) : Said.substr(Before + 2, End - Before - 2);
+    const std::string Library =
+        Before == std::string::npos ? Said.substr(0, End) : Said.substr(Before + 2, End - Before - 2);
     return TMissing{"нет библиотеки " + Library, "the library " + Library + " is missing"};
 }
 
@@ -109,8 +110,8 @@ void OnToolkitMessage(QtMsgType Type, const QMessageLogContext& Context, const Q
 {
     if (Type == QtFatalMsg && Message.contains(QLatin1String("platform plugin"))) {
         const TMissing Missing = WhatIsMissing();
-        const std::string Line = "vorvik: нет связи с оконной системой: " + Missing.Russian +
-                                 " / cannot reach the window system: " + Missing.English + "\n";
+        const std::string Line = "vorvik: нет связи с оконной системой: " + Missing.Russian
+                                 + " / cannot reach the window system: " + Missing.English + "\n";
         [[maybe_unused]] const ssize_t Written = write(STDERR_FILENO, Line.data(), Line.size());
         _exit(1);
     }
@@ -158,7 +159,8 @@ int LoadProgramFonts(const char* Folder)
 {
     int Taken = 0;
     const QDir Fonts(QString::fromLocal8Bit(Folder));
-    for (const QString& Name : Fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name))
+    for (const QString& Name :
+         Fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name))
         if (QFontDatabase::addApplicationFont(Fonts.filePath(Name)) >= 0)
             ++Taken;
     return Taken;

@@ -3,9 +3,9 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -50,10 +50,7 @@ bool WindowManagerRuns(xcb_connection_t* Connection)
     return Runs;
 }
 
-bool Minimised(const QWidget* Window)
-{
-    return Window->windowState() & Qt::WindowMinimized;
-}
+bool Minimised(const QWidget* Window) { return Window->windowState() & Qt::WindowMinimized; }
 
 // The program's top-level window that an X window is, or none.
 QWidget* ProgramWindow(xcb_window_t Id)
@@ -83,8 +80,8 @@ public:
     explicit BlockedWindowWatch(xcb_connection_t* Connection)
     {
         const char Name[] = "XInputExtension";
-        xcb_query_extension_reply_t* Reply = xcb_query_extension_reply(
-            Connection, xcb_query_extension(Connection, sizeof Name - 1, Name), nullptr);
+        xcb_query_extension_reply_t* Reply =
+            xcb_query_extension_reply(Connection, xcb_query_extension(Connection, sizeof Name - 1, Name), nullptr);
         if (Reply && Reply->present)
             XInput = Reply->major_opcode;
         free(Reply);
@@ -96,9 +93,7 @@ public:
             return false;
         const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
         switch (Event->response_type & 0x7F) {
-        case XCB_BUTTON_PRESS:
-            Later(reinterpret_cast<const xcb_button_press_event_t*>(Event)->event, false);
-            break;
+        case XCB_BUTTON_PRESS: Later(reinterpret_cast<const xcb_button_press_event_t*>(Event)->event, false); break;
         case XCB_GE_GENERIC: {
             const auto* Device = static_cast<const TDeviceEvent*>(Message);
             if (XInput >= 0 && Device->Extension == XInput && Device->EventType == XIButtonPress)
@@ -113,8 +108,7 @@ public:
                 Later(Focus->event, true);
             break;
         }
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -125,12 +119,15 @@ private:
     // Not while Qt is still handling the event.
     static void Later(xcb_window_t Id, bool OnlyMinimised)
     {
-        QMetaObject::invokeMethod(qApp, [Id, OnlyMinimised] {
-            QWidget* Modal = QApplication::activeModalWidget();
-            if (Modal && (!OnlyMinimised || Minimised(Modal) || !Modal->isVisible()))
-                if (QWidget* Window = ProgramWindow(Id))
-                    BringBackModalOver(Window);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [Id, OnlyMinimised] {
+                QWidget* Modal = QApplication::activeModalWidget();
+                if (Modal && (!OnlyMinimised || Minimised(Modal) || !Modal->isVisible()))
+                    if (QWidget* Window = ProgramWindow(Id))
+                        BringBackModalOver(Window);
+            },
+            Qt::QueuedConnection);
     }
 };
 
@@ -203,8 +200,8 @@ void KeepExactSize(QWidget* Window)
         const int Words = xcb_get_property_value_length(Reply) / 4;
         if (Hints[0] & (ResizeIncrement | BaseSize)) {
             Hints[0] &= ~(ResizeIncrement | BaseSize);
-            xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, Id, XCB_ATOM_WM_NORMAL_HINTS,
-                                XCB_ATOM_WM_SIZE_HINTS, 32, uint32_t(Words), Hints);
+            xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, Id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                                32, uint32_t(Words), Hints);
             xcb_flush(Connection);
         }
     }

@@ -61,7 +61,7 @@ TEST(CatalogueReading, SlotsBeyondTheEntriesKeepTheirNames)
     TTopicFileTable Files;
     ReadCatalogue(Folder.Write("Appendix.lst", CrLfLines({"A", "a.jkb", "B", "b.jkb", "C", "c.jkb"})), Titles, Files);
     ReadCatalogue(Folder.Write("Appendix.lst", CrLfLines({"Z", "z.jkb"})), Titles, Files);
-    EXPECT_EQ(Titles.Items, std::vector<std::string> {"Z"});
+    EXPECT_EQ(Titles.Items, std::vector<std::string>{"Z"});
     EXPECT_EQ(Files[0], "z.jkb");
     EXPECT_EQ(Files[1], "b.jkb");
     EXPECT_EQ(Files[2], "c.jkb");
@@ -107,7 +107,7 @@ TEST(CatalogueAppending, TheNewEntryIsListedLastUnlessACtrlZHidesIt)
     TStringList Titles;
     TTopicFileTable Files;
     ReadCatalogue(Path, Titles, Files);
-    EXPECT_EQ(Titles.Items, (std::vector<std::string> {"A", "New"}));
+    EXPECT_EQ(Titles.Items, (std::vector<std::string>{"A", "New"}));
     EXPECT_EQ(Files[1], "addon1.jkb");
 
     // A title may begin with an LF; after a lone CR that LF would otherwise
@@ -115,13 +115,13 @@ TEST(CatalogueAppending, TheNewEntryIsListedLastUnlessACtrlZHidesIt)
     Folder.Write("Appendix.lst", "A\r\na.jkb\r");
     AppendCatalogueEntry(Path, "\nNew", "addon1.jkb");
     ReadCatalogue(Path, Titles, Files);
-    EXPECT_EQ(Titles.Items, (std::vector<std::string> {"A", "\nNew"}));
+    EXPECT_EQ(Titles.Items, (std::vector<std::string>{"A", "\nNew"}));
     EXPECT_EQ(Files[1], "addon1.jkb");
 
     Folder.Write("Appendix.lst", "A\r\na.jkb\r\n\x1A" + std::string(200, '.'));
     AppendCatalogueEntry(Path, "New", "addon1.jkb");
     ReadCatalogue(Path, Titles, Files);
-    EXPECT_EQ(Titles.Items, std::vector<std::string> {"A"});
+    EXPECT_EQ(Titles.Items, std::vector<std::string>{"A"});
 }
 
 TEST(CatalogueAppending, AMissingCatalogueIsNotCreated)

@@ -44,9 +44,15 @@ TEST(LineFileReading, FollowsTheLineRules)
         {"\r", {""}},
         {"\r\n\n", {"", "\n"}},
         {"last line without end", {"last line without end"}},
-        {"abc\x1A" "def", {"abc"}},
-        {"abc\r\n\x1A" "def\r\n", {"abc"}},
-        {"\x1A" "abc", {}},
+        {"abc\x1A"
+         "def",
+         {"abc"}},
+        {"abc\r\n\x1A"
+         "def\r\n",
+         {"abc"}},
+        {"\x1A"
+         "abc",
+         {}},
         {"a\r\x1A\n", {"a"}},
         {std::string("\0x\r\n", 4), {std::string("\0x", 2)}},
     };
@@ -63,7 +69,7 @@ TEST(LineFileReading, ReadsLongLinesWholeAcrossBufferRefills)
     for (size_t Length : {3000u, 65535u, 65536u, 131071u, 131072u, 262143u, 300000u}) {
         const std::string Long(Length, 'x');
         const std::string Path = Folder.Write("t.txt", Long + "\r\n" + "y\r" + "\x1A" + "z\r\n");
-        EXPECT_EQ(ReadAllLines(Path), (std::vector<std::string> {Long, "y"})) << Length;
+        EXPECT_EQ(ReadAllLines(Path), (std::vector<std::string>{Long, "y"})) << Length;
 
         LineFile F;
         F.OpenRead(Path);
@@ -108,7 +114,7 @@ TEST(LineFileReading, OpensNamesLongerThan259Characters)
     const std::string Path = Dir + "/" + std::string(200, 'f');
     std::ofstream(Path, std::ios::binary) << "deep\r\n";
     ASSERT_GT(Path.size(), 400u);
-    EXPECT_EQ(ReadAllLines(Path), std::vector<std::string> {"deep"});
+    EXPECT_EQ(ReadAllLines(Path), std::vector<std::string>{"deep"});
 }
 
 struct TAppendCase {
@@ -124,11 +130,18 @@ TEST(LineFileAppending, CutsAwayACtrlZAmongTheLast128Bytes)
         {"", "new\r\n"},
         {"a\r\n", "a\r\nnew\r\n"},
         {"a\r\n\x1A", "a\r\nnew\r\n"},
-        {"a\r\n\x1A" "junk\x1A" "more", "a\r\nnew\r\n"},
+        {"a\r\n\x1A"
+         "junk\x1A"
+         "more",
+         "a\r\nnew\r\n"},
         {"\x1A" + Filler, "new\r\n"},
         {"a\x1A" + Filler, "anew\r\n"},
         {"ab\x1A" + Filler, "abnew\r\n"},
-        {"a\x1A" "." + Filler, "a\x1A" "." + Filler + "new\r\n"},
+        {"a\x1A"
+         "." + Filler,
+         "a\x1A"
+         "." + Filler
+             + "new\r\n"},
     };
     TempFolder Folder;
     for (const TAppendCase& C : Cases) {
@@ -152,7 +165,7 @@ TEST(LineFileAppending, LinesAfterAKeptCtrlZAreNeverRead)
         F.OpenAppend(Path);
         F.WriteLine("b");
     }
-    EXPECT_EQ(ReadAllLines(Path), std::vector<std::string> {"a"});
+    EXPECT_EQ(ReadAllLines(Path), std::vector<std::string>{"a"});
 }
 
 TEST(LineFileAppending, FlushWritesBeforeCloseAndTheDestructorCloses)

@@ -45,10 +45,44 @@ private:
 // markers good and bad in both letter cases, directives, braces, letters
 // that only look like the keyword's, and plain text.
 const std::vector<std::string> Pieces = {
-    "\r", "\n", "\r\n", "\r\r\n", "\n\r", "\x1A", "PAGE 1", "page 2", "Page 3", "PAGE 1 ", "PAGES", "PAGE",
-    "PAGE  2", "pAgE 003", "PAGE $2", "PAGE 1234", "Pag", "P", "p", "PAGEx1", "{", "}", " }", "#SPACE", "#caption Title",
-    "#CAPTION", "# SPACE", "HEADER", "LAST PAGE 3", "NAME: topic", "text", "Просто текст", std::string("a\0b", 3), "\t",
-    "\xF0\xE0\xE7", "pp", "PP", std::string(70, 'x'),
+    "\r",
+    "\n",
+    "\r\n",
+    "\r\r\n",
+    "\n\r",
+    "\x1A",
+    "PAGE 1",
+    "page 2",
+    "Page 3",
+    "PAGE 1 ",
+    "PAGES",
+    "PAGE",
+    "PAGE  2",
+    "pAgE 003",
+    "PAGE $2",
+    "PAGE 1234",
+    "Pag",
+    "P",
+    "p",
+    "PAGEx1",
+    "{",
+    "}",
+    " }",
+    "#SPACE",
+    "#caption Title",
+    "#CAPTION",
+    "# SPACE",
+    "HEADER",
+    "LAST PAGE 3",
+    "NAME: topic",
+    "text",
+    "Просто текст",
+    std::string("a\0b", 3),
+    "\t",
+    "\xF0\xE0\xE7",
+    "pp",
+    "PP",
+    std::string(70, 'x'),
 };
 
 std::string GeneratedFile(TRandom& Random)
@@ -77,15 +111,12 @@ struct TPairSeen {
     std::string Error; // the conversion error's message, if one ended the search
 };
 
-bool operator==(const TPageBody& A, const TPageBody& B)
-{
-    return A.Text == B.Text && A.Heading == B.Heading;
-}
+bool operator==(const TPageBody& A, const TPageBody& B) { return A.Text == B.Text && A.Heading == B.Heading; }
 
 bool operator==(const TPairSeen& A, const TPairSeen& B)
 {
     return A.LeftFound == B.LeftFound && A.Left == B.Left && A.RightFound == B.RightFound && A.Right == B.Right
-        && A.Error == B.Error;
+           && A.Error == B.Error;
 }
 
 // The left page, then on from there the right one, as the book reads a pair;
@@ -124,7 +155,7 @@ TEST(PageSearch, FindsWhatTheLineByLineRulesFindOnGeneratedFiles)
         const std::string Path = Folder.Write("topic.jkb", Bytes);
         const std::vector<std::string> Lines = ModelLines(Bytes);
         for (const int64_t N : {1, 2, 3}) {
-            TModelFile Model {Lines};
+            TModelFile Model{Lines};
             const TPairSeen Expected = ReadPair(Model, N, ModelFind, ModelBody);
             for (const TReadWay Way : {TReadWay::Reading, TReadWay::Mapping}) {
                 for (const size_t ReadSize : ReadSizes) {
@@ -132,9 +163,9 @@ TEST(PageSearch, FindsWhatTheLineByLineRulesFindOnGeneratedFiles)
                     F.OpenRead(Path);
                     const TPairSeen Seen = ReadPair(
                         F, N, [](LineFile& File, int64_t Page) { return FindPageBlock(File, Page); }, ReadBody);
-                    ASSERT_TRUE(Seen == Expected) << "page " << N << (Way == TReadWay::Mapping ? ", mapped" : "")
-                                                  << ", taken in by " << ReadSize << " bytes, file \""
-                                                  << Shown(Bytes) << "\"";
+                    ASSERT_TRUE(Seen == Expected)
+                        << "page " << N << (Way == TReadWay::Mapping ? ", mapped" : "") << ", taken in by " << ReadSize
+                        << " bytes, file \"" << Shown(Bytes) << "\"";
                     MappedSearches += F.Mapped();
                 }
             }
@@ -163,7 +194,7 @@ TEST(PageSearch, ALongFileReadsAsItsLinesAcrossUsualReads)
     const std::string Path = Folder.Write("long.jkb", Bytes);
     const std::vector<std::string> Lines = ModelLines(Bytes);
     for (const int64_t N : {1, 2, 9}) {
-        TModelFile Model {Lines};
+        TModelFile Model{Lines};
         const TPairSeen Expected = ReadPair(Model, N, ModelFind, ModelBody);
         for (const TReadWay Way : {TReadWay::Usual, TReadWay::Reading, TReadWay::Mapping}) {
             LineFile F(Way, LineFile::UsualReadSize);
@@ -198,7 +229,7 @@ TEST(PageSearch, AMappedFileCannotShrinkWhileItIsRead)
     TempFolder Folder;
     const std::string Bytes = BigTopic() + PageBlock(2, "second");
     const std::string Path = Folder.Write("big.jkb", Bytes);
-    TModelFile Model {ModelLines(Bytes)};
+    TModelFile Model{ModelLines(Bytes)};
     const TPairSeen Expected = ReadPair(Model, 1, ModelFind, ModelBody);
     ASSERT_TRUE(Expected.RightFound);
 
@@ -209,9 +240,7 @@ TEST(PageSearch, AMappedFileCannotShrinkWhileItIsRead)
     ASSERT_TRUE(F.Mapped()) << "no read lease here: the file was read, not mapped";
     Seen.Left = ReadPageBody(F);
     std::atomic<bool> Truncated = false;
-    std::thread Truncator([&] {
-        Truncated = truncate(Path.c_str(), 0) == 0;
-    });
+    std::thread Truncator([&] { Truncated = truncate(Path.c_str(), 0) == 0; });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(Truncated) << "the file shrank while mapped";
     Seen.RightFound = FindPageBlock(F, 2);
@@ -257,7 +286,7 @@ TEST(PageSearch, AFileThatChangesSizeWhileItIsReadReadsAsItIsThen)
         Seen.RightFound = FindPageBlock(F, 2);
         Seen.Right = ReadPageBody(F);
         close(Writer);
-        TModelFile Model {ModelLines(Case.Then)};
+        TModelFile Model{ModelLines(Case.Then)};
         EXPECT_TRUE(Seen == ReadPair(Model, 1, ModelFind, ModelBody)) << Case.What;
     }
 }
@@ -318,7 +347,8 @@ TEST(PageSearch, EveryCopierCopiesTheTextLinesUpToTheFirstThatStops)
                 char* Out = Room.data();
                 const size_t Stopped = CopyTextLines(Scanner, Text.data(), From, Text.size(), Out, Stop);
                 ASSERT_EQ(Stopped, ExpectedStop) << "from " << From << " in \"" << Shown(Text) << "\"";
-                ASSERT_EQ(Room.substr(0, size_t(Out - Room.data())), Expected) << "from " << From << " in \"" << Shown(Text) << "\"";
+                ASSERT_EQ(Room.substr(0, size_t(Out - Room.data())), Expected)
+                    << "from " << From << " in \"" << Shown(Text) << "\"";
             }
         }
     }

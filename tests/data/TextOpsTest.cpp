@@ -19,15 +19,9 @@ struct TCutCase {
 TEST(CutText, ClipsAtTheEndAndGivesEmptyForNoCount)
 {
     const TCutCase Cases[] = {
-        {6, 3, "PAGE 1234", "123"},
-        {6, 3, "PAGE 1", "1"},
-        {1, 4, "PAG", "PAG"},
-        {12, -1, "FIRST PAGE", ""},
-        {1, 0, "abc", ""},
-        {4, 2, "abc", ""},
-        {3, 5, "abc", "c"},
-        {2, INT_MAX, "abc", "bc"},
-        {1, 3, std::string("a\0b", 3), std::string("a\0b", 3)},
+        {6, 3, "PAGE 1234", "123"}, {6, 3, "PAGE 1", "1"},     {1, 4, "PAG", "PAG"},
+        {12, -1, "FIRST PAGE", ""}, {1, 0, "abc", ""},         {4, 2, "abc", ""},
+        {3, 5, "abc", "c"},         {2, INT_MAX, "abc", "bc"}, {1, 3, std::string("a\0b", 3), std::string("a\0b", 3)},
     };
     for (const TCutCase& C : Cases)
         EXPECT_EQ(CutText(C.Index, C.Count, C.S), C.Expected) << C.Index << "," << C.Count << " " << C.S;
@@ -158,7 +152,7 @@ TEST(IntToText, WritesDecimalDigitsWithASignForNegatives)
     EXPECT_EQ(IntToText(0), "0");
     EXPECT_EQ(IntToText(-5), "-5");
     EXPECT_EQ(IntToText(1234), "1234");
-    EXPECT_EQ(IntToText(int64_t {INT32_MAX} + 1), "2147483648");
+    EXPECT_EQ(IntToText(int64_t{INT32_MAX} + 1), "2147483648");
     EXPECT_EQ(IntToText(INT64_MIN), "-9223372036854775808");
 }
 

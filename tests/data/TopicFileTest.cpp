@@ -33,17 +33,14 @@ TEST(TopicPages, FindsTheMarkerAndReadsTheBody)
         {"other pages passed", CrLfLines({"PAGE 1", "{", "a", "}", "PAGE 2", "{", "b", "}"}), 2, true, "b\r",
          std::nullopt},
         {"not found", CrLfLines({"PAGE 1", "{", "a", "}"}), 2, false, "", std::nullopt},
-        {"opening line never shown", CrLfLines({"PAGE 1", "", "", "opening", "a", "}"}), 1, true, "a\r",
-         std::nullopt},
+        {"opening line never shown", CrLfLines({"PAGE 1", "", "", "opening", "a", "}"}), 1, true, "a\r", std::nullopt},
         {"closing opening line", CrLfLines({"PAGE 1", "}", "a", "}"}), 1, true, "", std::nullopt},
-        {"empty lines add nothing", CrLfLines({"PAGE 1", "{", "a", "", "", "b", "}"}), 1, true, "a\rb\r",
-         std::nullopt},
+        {"empty lines add nothing", CrLfLines({"PAGE 1", "{", "a", "", "", "b", "}"}), 1, true, "a\rb\r", std::nullopt},
         {"blanks kept, near-closing lines are text", CrLfLines({"PAGE 1", "{", "  a  ", " }", "} ", "}"}), 1, true,
          "  a  \r }\r} \r", std::nullopt},
-        {"directives", CrLfLines({"PAGE 1", "{", "#SPACE", "#space after", "a", "#", "#remark", "#SPAC", "b", "}"}),
-         1, true, "\r\ra\rb\r", std::nullopt},
-        {"only space directives", CrLfLines({"PAGE 1", "{", "#SPACE", "#SPACE", "}"}), 1, true, "\r\r",
-         std::nullopt},
+        {"directives", CrLfLines({"PAGE 1", "{", "#SPACE", "#space after", "a", "#", "#remark", "#SPAC", "b", "}"}), 1,
+         true, "\r\ra\rb\r", std::nullopt},
+        {"only space directives", CrLfLines({"PAGE 1", "{", "#SPACE", "#SPACE", "}"}), 1, true, "\r\r", std::nullopt},
         {"last caption wins", CrLfLines({"PAGE 1", "{", "#CAPTION One", "a", "#caption:Two words", "}"}), 1, true,
          "a\r", "Two words"},
         {"empty caption", CrLfLines({"PAGE 1", "{", "#CAPTION", "a", "}"}), 1, true, "a\r", ""},
@@ -51,8 +48,7 @@ TEST(TopicPages, FindsTheMarkerAndReadsTheBody)
         {"body runs through later pages",
          CrLfLines({"PAGE 1", "{", "a", "PAGE 2", "{", "#CAPTION Two", "b", "}", "PAGE 3", "{", "c", "}"}), 1, true,
          "a\rPAGE 2\r{\rb\r", "Two"},
-        {"unclosed body ending in empty lines", CrLfLines({"PAGE 1", "{", "a", "", ""}), 1, true, "a\r",
-         std::nullopt},
+        {"unclosed body ending in empty lines", CrLfLines({"PAGE 1", "{", "a", "", ""}), 1, true, "a\r", std::nullopt},
         {"last line without line end", "PAGE 1\r\n{\r\na\r\nb", 1, true, "a\rb\r", std::nullopt},
         {"marker as last line", "PAGE 1", 1, true, "", std::nullopt},
     };
@@ -73,8 +69,8 @@ TEST(TopicPages, FindsTheMarkerAndReadsTheBody)
 TEST(TopicPages, TheNextPageIsSoughtFromWhereTheBodyEnded)
 {
     TempFolder Folder;
-    const std::string Path = Folder.Write("topic.jkb", CrLfLines({"PAGE 2", "{", "two", "}", "PAGE 1", "{", "one", "}",
-                                                                  "PAGE 3", "{", "three", "}"}));
+    const std::string Path = Folder.Write(
+        "topic.jkb", CrLfLines({"PAGE 2", "{", "two", "}", "PAGE 1", "{", "one", "}", "PAGE 3", "{", "three", "}"}));
     LineFile F;
     F.OpenRead(Path);
     ASSERT_TRUE(FindPageBlock(F, 1));

@@ -55,10 +55,7 @@ TNode NodeOf(QAccessibleInterface& Interface, const QWidget& Window)
     return Node;
 }
 
-QAccessibleInterface& WindowInterface(TForm& Form)
-{
-    return *QAccessible::queryAccessibleInterface(&Form.Window());
-}
+QAccessibleInterface& WindowInterface(TForm& Form) { return *QAccessible::queryAccessibleInterface(&Form.Window()); }
 
 std::vector<std::string> Recorded;
 
@@ -147,7 +144,8 @@ void StartRecording()
         }
         QAccessibleInterface* Interface = Event.accessibleInterface();
         if (Event.type() == QAccessible::DescriptionChanged) {
-            Recorded.push_back("description-changed " + (Interface ? Utf8(Interface->text(QAccessible::Description)) : ""));
+            Recorded.push_back("description-changed "
+                               + (Interface ? Utf8(Interface->text(QAccessible::Description)) : ""));
             return;
         }
         Recorded.push_back(EventName(Event.type()) + " " + (Interface ? Utf8(Interface->text(QAccessible::Name)) : ""));

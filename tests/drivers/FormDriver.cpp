@@ -8,17 +8,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
-#include <QTest>
-#include <QtTest/qtestspontaneevent.h>
-#include <QWindow>
 #include <QListWidget>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
+#include <QWindow>
 
 namespace FormDriver {
 namespace {
@@ -53,10 +53,7 @@ void SendMouse(TForm& Form, QEvent::Type Type, int X, int Y, Qt::MouseButton But
     SendAsFromTheSystem(&Window, Event);
 }
 
-QListWidget& ListOf(TForm& Form)
-{
-    return *Form.Window().findChild<QListWidget*>();
-}
+QListWidget& ListOf(TForm& Form) { return *Form.Window().findChild<QListWidget*>(); }
 
 QPoint RowPoint(QListWidget& List, int Row)
 {
@@ -119,10 +116,7 @@ void Press(TForm& Form, int X, int Y, TMouseButton Button) { Press(Form, X, Y, B
 void DoublePress(TForm& Form, int X, int Y, TMouseButton Button) { DoublePress(Form, X, Y, ButtonOf(Button)); }
 void Release(TForm& Form, int X, int Y, TMouseButton Button) { Release(Form, X, Y, ButtonOf(Button)); }
 
-void MoveTo(TForm& Form, int X, int Y)
-{
-    SendMouse(Form, QEvent::MouseMove, X, Y, Qt::NoButton);
-}
+void MoveTo(TForm& Form, int X, int Y) { SendMouse(Form, QEvent::MouseMove, X, Y, Qt::NoButton); }
 
 void Click(TForm& Form, int X, int Y, TButton Button)
 {
@@ -172,7 +166,10 @@ void Key(TForm& Form, TKey Which)
     case TKey::Escape: Code = Qt::Key_Escape; break;
     case TKey::Down: Code = Qt::Key_Down; break;
     case TKey::Up: Code = Qt::Key_Up; break;
-    case TKey::AltF4: Code = Qt::Key_F4; Modifiers = Qt::AltModifier; break;
+    case TKey::AltF4:
+        Code = Qt::Key_F4;
+        Modifiers = Qt::AltModifier;
+        break;
     }
     QWindow* Window = Form.Window().windowHandle();
     if (!Window)
@@ -180,10 +177,7 @@ void Key(TForm& Form, TKey Which)
     QTest::keyClick(Window, Qt::Key(Code), Modifiers);
 }
 
-bool ListHasFocus(TForm& Form)
-{
-    return Form.Window().focusWidget() == &ListOf(Form);
-}
+bool ListHasFocus(TForm& Form) { return Form.Window().focusWidget() == &ListOf(Form); }
 
 void PointerTo(TForm& Form, int X, int Y)
 {
@@ -280,10 +274,7 @@ TImageData Render(TForm& Form)
     return ImageDataOf(Form.Window().grab().toImage());
 }
 
-void PaintNow(TForm& Form)
-{
-    Form.Window().repaint();
-}
+void PaintNow(TForm& Form) { Form.Window().repaint(); }
 
 void WhenModal(std::function<void()> Action)
 {

@@ -63,7 +63,8 @@ TEST_F(EndToEnd, ReadsTheSampleCollectionAndEndsByTheCross)
     // The right page's corner turns to pages 3 and 4.
     X.Click(G.X + 490, G.Y + 25);
     const Shot Turned = X.Screenshot();
-    EXPECT_NE(First.Area(G.X + 444, G.Y + 335, 49, 22), Turned.Area(G.X + 444, G.Y + 335, 49, 22)) << "right page number";
+    EXPECT_NE(First.Area(G.X + 444, G.Y + 335, 49, 22), Turned.Area(G.X + 444, G.Y + 335, 49, 22))
+        << "right page number";
     EXPECT_NE(First.Area(G.X + 39, G.Y + 335, 49, 22), Turned.Area(G.X + 39, G.Y + 335, 49, 22)) << "left page number";
     EXPECT_NE(First.Area(G.X + 48, G.Y + 48, 201, 288), Turned.Area(G.X + 48, G.Y + 48, 201, 288)) << "left page text";
     // The headings and the marble stay as they were.
@@ -102,8 +103,8 @@ protected:
 
 TEST_F(EndToEndAt200, TheWindowsTheCursorAndTheIconAreDrawnForTheScale)
 {
-    Program = Spawn({(Folder / "vorvik").string()},
-                    {"DISPLAY=" + X.Display, "QT_QPA_PLATFORM=xcb", "QT_SCALE_FACTOR=2"});
+    Program =
+        Spawn({(Folder / "vorvik").string()}, {"DISPLAY=" + X.Display, "QT_QPA_PLATFORM=xcb", "QT_SCALE_FACTOR=2"});
     const std::string Contents = X.WaitForWindow({2 * ContentsSize.Width, 2 * ContentsSize.Height});
     ASSERT_FALSE(Contents.empty()) << "the contents dialog did not appear at twice its size";
     const Geometry Dialog = X.GeometryOf(Contents);
@@ -127,8 +128,8 @@ TEST_F(EndToEndAt200, TheWindowsTheCursorAndTheIconAreDrawnForTheScale)
     // The window carries the icon for the window system to pick from: the
     // toolkit hands X11 the sizes up to 64 window pixels, each at the
     // screen's resolution, so here the 32 to 128 pixel drawings.
-    std::istringstream Icons(CommandOutput("DISPLAY=" + X.Display + " xprop -id " + Book +
-                                           " _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)'"));
+    std::istringstream Icons(CommandOutput("DISPLAY=" + X.Display + " xprop -id " + Book
+                                           + " _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)'"));
     std::string Line, Sizes;
     while (std::getline(Icons, Line))
         Sizes += Line.substr(6, Line.find(' ', 6) - 6) + " ";

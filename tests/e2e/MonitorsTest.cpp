@@ -20,9 +20,9 @@ struct Zone {
     int Left, Top, Width, Height;
 };
 constexpr Zone Clickable[] = {
-    {"cross", 304, 400, 21, 24},       {"forward corner", 479, 13, 23, 30}, {"back corner", 31, 13, 23, 30},
-    {"first page", 533, 24, 40, 40},   {"last page", 587, 24, 40, 40},      {"contents", 533, 75, 40, 40},
-    {"home page", 533, 125, 40, 40},   {"help", 533, 335, 94, 81},
+    {"cross", 304, 400, 21, 24},     {"forward corner", 479, 13, 23, 30}, {"back corner", 31, 13, 23, 30},
+    {"first page", 533, 24, 40, 40}, {"last page", 587, 24, 40, 40},      {"contents", 533, 75, 40, 40},
+    {"home page", 533, 125, 40, 40}, {"help", 533, 335, 94, 81},
 };
 
 class BookOnXServer : public ProgramOnXServer {
@@ -31,7 +31,10 @@ protected:
 
     // Starts the program with the given settings, opens the first topic and
     // returns the book's window.
-    std::string OpenTheBook(const std::vector<std::string>& Settings) { return OpenFromTheContents(StartAtTheContents(Settings)); }
+    std::string OpenTheBook(const std::vector<std::string>& Settings)
+    {
+        return OpenFromTheContents(StartAtTheContents(Settings));
+    }
 
     // Starts the program with the given settings; the contents dialog.
     std::string StartAtTheContents(const std::vector<std::string>& Settings)
@@ -53,11 +56,14 @@ protected:
         const double Ratio = Dialog.Width / double(ContentsSize.Width);
         X.Click(Dialog.X + int(60 * Ratio), Dialog.Y + int((33 + 6) * Ratio), 2);
         std::string Book;
-        EXPECT_TRUE(Eventually([&] {
-            Book = OnlyWindow();
-            const Geometry G = X.GeometryOf(Book);
-            return !Book.empty() && G.Width * 450 == G.Height * 640;
-        }, 10000ms)) << "no book";
+        EXPECT_TRUE(Eventually(
+            [&] {
+                Book = OnlyWindow();
+                const Geometry G = X.GeometryOf(Book);
+                return !Book.empty() && G.Width * 450 == G.Height * 640;
+            },
+            10000ms))
+            << "no book";
         return Book;
     }
 
@@ -117,9 +123,11 @@ TEST_P(TwoMonitors, EveryControlTakesThePointerOnEitherMonitorAndADragKeepsThePr
             G = X.GeometryOf(Book);
             const double Ratio = RatioOf(G);
             // The pressed point (600, 250) of the book, to within one of its pixels.
-            EXPECT_NEAR((PX - G.X) / Ratio, 600, 1.0) << GetParam().Setting << ": step " << Step << " towards monitor " << Monitor
-                                                      << ", window at " << G.X << "," << G.Y << " " << G.Width;
-            EXPECT_NEAR((PY - G.Y) / Ratio, 250, 1.0) << GetParam().Setting << ": step " << Step << " towards monitor " << Monitor;
+            EXPECT_NEAR((PX - G.X) / Ratio, 600, 1.0)
+                << GetParam().Setting << ": step " << Step << " towards monitor " << Monitor << ", window at " << G.X
+                << "," << G.Y << " " << G.Width;
+            EXPECT_NEAR((PY - G.Y) / Ratio, 250, 1.0)
+                << GetParam().Setting << ": step " << Step << " towards monitor " << Monitor;
         }
         X.Xdotool("mouseup 1");
         std::this_thread::sleep_for(200ms);
@@ -139,13 +147,16 @@ TEST_P(TwoMonitors, EveryControlTakesThePointerOnEitherMonitorAndADragKeepsThePr
             Eventually([&] { return Hand() == Arrow; }, 1000ms);
         }
         const auto Numbers = [&] {
-            return X.Screenshot().Area(Device(G.X, Ratio, 444), Device(G.Y, Ratio, 335), int(49 * Ratio), int(22 * Ratio));
+            return X.Screenshot().Area(Device(G.X, Ratio, 444), Device(G.Y, Ratio, 335), int(49 * Ratio),
+                                       int(22 * Ratio));
         };
         const auto Before = Numbers();
         X.Click(Device(G.X, Ratio, 490), Device(G.Y, Ratio, 25));
-        EXPECT_TRUE(Eventually([&] { return Numbers() != Before; })) << GetParam().Setting << ": the forward corner on monitor " << Monitor;
+        EXPECT_TRUE(Eventually([&] { return Numbers() != Before; }))
+            << GetParam().Setting << ": the forward corner on monitor " << Monitor;
         X.Click(Device(G.X, Ratio, 40), Device(G.Y, Ratio, 25));
-        EXPECT_TRUE(Eventually([&] { return Numbers() == Before; })) << GetParam().Setting << ": the back corner on monitor " << Monitor;
+        EXPECT_TRUE(Eventually([&] { return Numbers() == Before; }))
+            << GetParam().Setting << ": the back corner on monitor " << Monitor;
     }
     const Geometry G = X.GeometryOf(Book);
     X.Click(Device(G.X, RatioOf(G), 314), Device(G.Y, RatioOf(G), 411));
@@ -154,7 +165,8 @@ TEST_P(TwoMonitors, EveryControlTakesThePointerOnEitherMonitorAndADragKeepsThePr
 
 // Both monitors at 200 %, and one at 200 % beside one at 100 %.
 INSTANTIATE_TEST_SUITE_P(Scales, TwoMonitors,
-                         testing::Values(Scales{"QT_SCALE_FACTOR=2", 2, 2}, Scales{"QT_SCREEN_SCALE_FACTORS=2;1", 2, 1}),
+                         testing::Values(Scales{"QT_SCALE_FACTOR=2", 2, 2},
+                                         Scales{"QT_SCREEN_SCALE_FACTORS=2;1", 2, 1}),
                          [](const testing::TestParamInfo<Scales>& Info) -> std::string {
                              return Info.param.First == Info.param.Second ? "both_at_200_percent"
                                                                           : "at_200_and_100_percent";
@@ -265,8 +277,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, MixedScales,
                          testing::Values(Scales{"QT_SCREEN_SCALE_FACTORS=1;2", 1, 2},
                                          Scales{"QT_SCREEN_SCALE_FACTORS=2;1", 2, 1}),
                          [](const testing::TestParamInfo<Scales>& Info) {
-                             return "at_" + std::to_string(Info.param.First * 100) + "_and_" +
-                                    std::to_string(Info.param.Second * 100) + "_percent";
+                             return "at_" + std::to_string(Info.param.First * 100) + "_and_"
+                                    + std::to_string(Info.param.Second * 100) + "_percent";
                          });
 
 namespace {
@@ -316,14 +328,15 @@ TEST_P(FractionalScale, EachWindowIsItsSizeTimesTheScaleRoundedOnce)
     // Dragged by its marble, it keeps its size (Qt asks for its resize step
     // anew with every move).
     Geometry G = X.GeometryOf(Book);
-    X.Xdotool("mousemove " + std::to_string(G.X + int(600 * Scale)) + " " + std::to_string(G.Y + int(250 * Scale)) +
-              " mousedown 1");
+    X.Xdotool("mousemove " + std::to_string(G.X + int(600 * Scale)) + " " + std::to_string(G.Y + int(250 * Scale))
+              + " mousedown 1");
     for (int Step = 1; Step <= 3; ++Step) {
         std::this_thread::sleep_for(60ms);
         X.MoveMouse(G.X + int(600 * Scale) + 20 * Step, G.Y + int(250 * Scale) + 10 * Step);
     }
     X.Xdotool("mouseup 1");
-    ASSERT_TRUE(Eventually([&] { return std::abs(X.GeometryOf(Book).X - (G.X + 60)) <= 2; })) << "the book was not dragged";
+    ASSERT_TRUE(Eventually([&] { return std::abs(X.GeometryOf(Book).X - (G.X + 60)) <= 2; }))
+        << "the book was not dragged";
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(X.FindWindow(Scaled(BookSize)), Book) << "at " << Scale << " after a drag the windows are" << Sizes();
     G = X.GeometryOf(Book);

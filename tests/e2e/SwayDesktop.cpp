@@ -4,8 +4,7 @@
 
 namespace e2e {
 
-SwayDesktop::SwayDesktop(int Width, int Height, int Scale)
-    : OutputScale(Scale)
+SwayDesktop::SwayDesktop(int Width, int Height, int Scale) : OutputScale(Scale)
 {
     char Template[] = "/tmp/vorvik-sway-XXXXXX";
     if (!mkdtemp(Template))
@@ -78,9 +77,11 @@ std::string SwayDesktop::Swaymsg(const std::string& Arguments) const
 std::vector<SwayWindow> SwayDesktop::Windows() const
 {
     // One line a window: floating or not, position, content size, border, name.
-    const std::string Lines = CommandOutput(
-        "SWAYSOCK='" + IpcSocket + "' swaymsg -t get_tree -r 2>/dev/null | jq -r '.. | objects | select(.pid?) | "
-        "\"\\(.type) \\(.rect.x) \\(.rect.y) \\(.window_rect.width) \\(.window_rect.height) \\(.border) \\(.name)\"'");
+    const std::string Lines =
+        CommandOutput("SWAYSOCK='" + IpcSocket
+                      + "' swaymsg -t get_tree -r 2>/dev/null | jq -r '.. | objects | select(.pid?) | "
+                        "\"\\(.type) \\(.rect.x) \\(.rect.y) \\(.window_rect.width) \\(.window_rect.height) "
+                        "\\(.border) \\(.name)\"'");
     std::vector<SwayWindow> Found;
     std::istringstream In(Lines);
     for (std::string Line; std::getline(In, Line);) {
@@ -112,15 +113,15 @@ SwayWindow SwayDesktop::WaitForWindow(WindowSize Size) const
 
 Shot SwayDesktop::Screenshot(bool WithCursor) const
 {
-    const std::string Ppm = CommandOutput("XDG_RUNTIME_DIR='" + RuntimeDir + "' WAYLAND_DISPLAY=" + Display + " grim " +
-                                          (WithCursor ? "-c " : "") + "-t ppm - 2>/dev/null");
+    const std::string Ppm = CommandOutput("XDG_RUNTIME_DIR='" + RuntimeDir + "' WAYLAND_DISPLAY=" + Display + " grim "
+                                          + (WithCursor ? "-c " : "") + "-t ppm - 2>/dev/null");
     return ShotFromPpm(Ppm);
 }
 
 Shot SwayDesktop::ScreenshotOf(const std::string& Output) const
 {
-    return ShotFromPpm(CommandOutput("XDG_RUNTIME_DIR='" + RuntimeDir + "' WAYLAND_DISPLAY=" + Display + " grim -o " +
-                                     Output + " -t ppm - 2>/dev/null"));
+    return ShotFromPpm(CommandOutput("XDG_RUNTIME_DIR='" + RuntimeDir + "' WAYLAND_DISPLAY=" + Display + " grim -o "
+                                     + Output + " -t ppm - 2>/dev/null"));
 }
 
 void SwayDesktop::SetLayout(int Width, int Height)

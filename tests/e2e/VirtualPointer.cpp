@@ -23,9 +23,11 @@ const wl_interface ManagerInterface = {"zwlr_virtual_pointer_manager_v1", 1, 2, 
 
 const wl_interface* NoTypes[] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 const wl_message PointerRequests[] = {
-    {"motion", "uff", NoTypes},          {"motion_absolute", "uuuuu", NoTypes}, {"button", "uuu", NoTypes},
-    {"axis", "uuf", NoTypes},            {"frame", "", NoTypes},                {"axis_source", "u", NoTypes},
-    {"axis_stop", "uu", NoTypes},        {"axis_discrete", "uufi", NoTypes},    {"destroy", "", NoTypes},
+    {"motion", "uff", NoTypes},   {"motion_absolute", "uuuuu", NoTypes},
+    {"button", "uuu", NoTypes},   {"axis", "uuf", NoTypes},
+    {"frame", "", NoTypes},       {"axis_source", "u", NoTypes},
+    {"axis_stop", "uu", NoTypes}, {"axis_discrete", "uufi", NoTypes},
+    {"destroy", "", NoTypes},
 };
 const wl_interface PointerInterface = {"zwlr_virtual_pointer_v1", 1, 9, PointerRequests, 0, nullptr};
 

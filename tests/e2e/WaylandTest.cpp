@@ -110,8 +110,8 @@ TEST_F(OnSway, EveryWindowFloatsAtItsSizeAndTheBookTakesItsClicksAndItsDrag)
     EXPECT_TRUE(Eventually([&] {
         const SwayWindow Now = Sway.FindWindow(BookSize);
         return Now.X == Book.X + 40 && Now.Y == Book.Y + 32;
-    })) << "the drag did not move the book by the pointer's way: from " << Book.X << "," << Book.Y << " to "
-        << Sway.WaitForWindow(BookSize).X << "," << Sway.WaitForWindow(BookSize).Y;
+    })) << "the drag did not move the book by the pointer's way: from "
+        << Book.X << "," << Book.Y << " to " << Sway.WaitForWindow(BookSize).X << "," << Sway.WaitForWindow(BookSize).Y;
     Book = Sway.WaitForWindow(BookSize);
 
     // The contents a second time, from the book: floating at its size too.
@@ -189,8 +189,8 @@ TEST_F(OnSway, ABookMovedOntoAnOutputOfAnotherScaleIsDrawnForThatScale)
     ASSERT_FALSE(OpenTheBook().Name.empty());
     // A second output, at 200 %, right of the first, while the book is up.
     Sway.Swaymsg("create_output");
-    Sway.Swaymsg("output HEADLESS-2 resolution " + std::to_string(OutputWidth) + "x" + std::to_string(OutputHeight) +
-                 " position " + std::to_string(OutputWidth) + " 0 scale 2");
+    Sway.Swaymsg("output HEADLESS-2 resolution " + std::to_string(OutputWidth) + "x" + std::to_string(OutputHeight)
+                 + " position " + std::to_string(OutputWidth) + " 0 scale 2");
     Sway.SetLayout(OutputWidth + OutputWidth / 2, OutputHeight);
     const Shot Moved = BookThere();
     Stop();

@@ -61,7 +61,8 @@ protected:
     static std::string OwnerOf(const std::string& TransientFor)
     {
         const auto Hash = TransientFor.find("# ");
-        return Hash == std::string::npos ? std::string() : std::to_string(std::stoul(TransientFor.substr(Hash + 2), nullptr, 16));
+        return Hash == std::string::npos ? std::string()
+                                         : std::to_string(std::stoul(TransientFor.substr(Hash + 2), nullptr, 16));
     }
 
     std::string Contents, Book;
@@ -69,10 +70,7 @@ protected:
 
 // How the program's cursor for the controls that click looks: the hand,
 // its hot spot at the tip of the index finger.
-bool IsHand(const Desktop::Cursor& C)
-{
-    return C.Width == 32 && C.Height == 32 && C.HotX == 12 && C.HotY == 7;
-}
+bool IsHand(const Desktop::Cursor& C) { return C.Width == 32 && C.Height == 32 && C.HotX == 12 && C.HotY == 7; }
 
 } // namespace
 
@@ -119,7 +117,8 @@ TEST_F(WindowSystem, UnderAWindowManagerTheHelpWindowHasATitleAndACloseButtonOnl
     ASSERT_TRUE(Eventually([&] { return !(Actions = X.Property(Help, "_NET_WM_ALLOWED_ACTIONS")).empty(); }));
     EXPECT_NE(Actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << Actions;
     EXPECT_NE(Actions.find("_NET_WM_ACTION_MOVE"), std::string::npos) << Actions;
-    for (const char* Refused : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+    for (const char* Refused :
+         {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
         EXPECT_EQ(Actions.find(Refused), std::string::npos) << Actions;
 
     // What the window asks for (window managers that follow the Motif hints
@@ -174,7 +173,8 @@ TEST_F(WindowSystem, SideButtonsDoNothingOnTheCrossACornerOrAFlatButton)
     const std::pair<int, int> Targets[] = {{314, 411}, {490, 25}, {605, 40}};
     for (const char* Side : {"8", "9"})
         for (const auto& [X0, Y0] : Targets)
-            X.Xdotool("mousemove " + std::to_string(G.X + X0) + " " + std::to_string(G.Y + Y0) + " click --repeat 2 --delay 60 " + Side);
+            X.Xdotool("mousemove " + std::to_string(G.X + X0) + " " + std::to_string(G.Y + Y0)
+                      + " click --repeat 2 --delay 60 " + Side);
     X.MoveMouse(G.X + 300, G.Y + 5);
     std::this_thread::sleep_for(400ms);
     EXPECT_TRUE(Running()) << "a side button on the cross ended the program";

@@ -9,11 +9,11 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <fstream>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -27,7 +27,8 @@ using namespace std::chrono_literals;
 
 namespace e2e {
 
-inline pid_t Spawn(const std::vector<std::string>& Arguments, const std::vector<std::string>& Environment, int StdoutFd = -1)
+inline pid_t Spawn(const std::vector<std::string>& Arguments, const std::vector<std::string>& Environment,
+                   int StdoutFd = -1)
 {
     const pid_t Child = fork();
     if (Child == 0) {
@@ -110,9 +111,9 @@ public:
         if (pipe(Pipe) != 0)
             return;
         // -noreset: monitors set up by the test stay when its last client goes.
-        Server = Spawn({"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-noreset", "-screen", "0", Screen, "-nolisten",
-                        "tcp"},
-                       {});
+        Server = Spawn(
+            {"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-noreset", "-screen", "0", Screen, "-nolisten", "tcp"},
+            {});
         close(Pipe[1]);
         char Number[16] = {};
         const ssize_t Got = read(Pipe[0], Number, sizeof Number - 1);
@@ -173,25 +174,20 @@ public:
     std::string Property(const std::string& Window, const std::string& Name) const
     {
         const std::string Target = Window == "-root" ? Window : "-id " + Window;
-        const std::string Line = CommandOutput("DISPLAY=" + Display + " LC_ALL=C.UTF-8 xprop " + Target + " " + Name
-                                               + " 2>/dev/null");
+        const std::string Line =
+            CommandOutput("DISPLAY=" + Display + " LC_ALL=C.UTF-8 xprop " + Target + " " + Name + " 2>/dev/null");
         for (const char* Separator : {" = ", ": "}) {
             const auto At = Line.find(Separator);
             if (At != std::string::npos && Line.find("not found") == std::string::npos)
-                return Line.substr(At + std::string(Separator).size(), Line.find_last_not_of('\n') - At - std::string(Separator).size() + 1);
+                return Line.substr(At + std::string(Separator).size(),
+                                   Line.find_last_not_of('\n') - At - std::string(Separator).size() + 1);
         }
         return {};
     }
 
-    void Key(const std::string& Keys) const
-    {
-        Xdotool("key " + Keys);
-    }
+    void Key(const std::string& Keys) const { Xdotool("key " + Keys); }
 
-    void MoveMouse(int X, int Y) const
-    {
-        Xdotool("mousemove " + std::to_string(X) + " " + std::to_string(Y));
-    }
+    void MoveMouse(int X, int Y) const { Xdotool("mousemove " + std::to_string(X) + " " + std::to_string(Y)); }
 
     Geometry GeometryOf(const std::string& Window) const
     {
@@ -204,10 +200,14 @@ public:
                 continue;
             const std::string Key = Line.substr(0, Eq);
             const int Value = std::atoi(Line.c_str() + Eq + 1);
-            if (Key == "X") G.X = Value;
-            if (Key == "Y") G.Y = Value;
-            if (Key == "WIDTH") G.Width = Value;
-            if (Key == "HEIGHT") G.Height = Value;
+            if (Key == "X")
+                G.X = Value;
+            if (Key == "Y")
+                G.Y = Value;
+            if (Key == "WIDTH")
+                G.Width = Value;
+            if (Key == "HEIGHT")
+                G.Height = Value;
         }
         return G;
     }
@@ -219,8 +219,8 @@ public:
 
     void Click(int X, int Y, int Repeat = 1) const
     {
-        Xdotool("mousemove " + std::to_string(X) + " " + std::to_string(Y) + " click --repeat " +
-                std::to_string(Repeat) + " --delay 60 1");
+        Xdotool("mousemove " + std::to_string(X) + " " + std::to_string(Y) + " click --repeat " + std::to_string(Repeat)
+                + " --delay 60 1");
         std::this_thread::sleep_for(300ms);
     }
 
@@ -232,10 +232,10 @@ public:
         const std::string Xrandr = "DISPLAY=" + Display + " xrandr ";
         CommandOutput(Xrandr + "--delmonitor screen 2>&1");
         for (int I = 0; I < Count; ++I) {
-            const std::string Geometry = std::to_string(Width) + "/500x" + std::to_string(Height) + "/280+" +
-                                         std::to_string(I * Width) + "+0";
-            CommandOutput(Xrandr + "--setmonitor M" + std::to_string(I) + " " + Geometry + " " +
-                          (I == 0 ? "screen" : "none") + " 2>&1");
+            const std::string Geometry =
+                std::to_string(Width) + "/500x" + std::to_string(Height) + "/280+" + std::to_string(I * Width) + "+0";
+            CommandOutput(Xrandr + "--setmonitor M" + std::to_string(I) + " " + Geometry + " "
+                          + (I == 0 ? "screen" : "none") + " 2>&1");
         }
         return CommandOutput(Xrandr + "--listmonitors").find("Monitors: " + std::to_string(Count)) != std::string::npos;
     }
@@ -263,7 +263,6 @@ public:
     pid_t WindowManager = -1;
     std::string Display;
 };
-
 
 // The X11 window managers of the desktops the program is tried on, by name:
 // openbox, GNOME's mutter, KDE's KWin.
@@ -325,10 +324,7 @@ protected:
 
     // Starts the program from its folder (while the working directory is
     // another one).
-    void Start()
-    {
-        Program = Spawn({(Folder / "vorvik").string()}, {"DISPLAY=" + X.Display, "QT_QPA_PLATFORM=xcb"});
-    }
+    void Start() { Program = Spawn({(Folder / "vorvik").string()}, {"DISPLAY=" + X.Display, "QT_QPA_PLATFORM=xcb"}); }
 
     // Still running?
     bool Running()

@@ -3,8 +3,8 @@
 
 #include "XDesktop.h"
 
-#include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/Xlib.h>
 
 namespace e2e {
 

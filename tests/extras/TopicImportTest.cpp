@@ -1,5 +1,5 @@
-#include "data/Catalogue.h"
 #include "import/TopicImport.h"
+#include "data/Catalogue.h"
 #include "extras/TopicImportDialog.h"
 #include "forms/OpenDialog.h"
 #include "ProgramFolderTree.h"
@@ -122,9 +122,9 @@ protected:
 
 TEST_F(TopicImportTest, MovesEachChosenFileToTheSmallestFreeNumberAndListsIt)
 {
-    const TTree Start = With(Collection(), {{"Downloads/a.jkb", Topic("Про тёщу ")},
-                                            {"Downloads/b.jkb", Topic("Армия")},
-                                            {"Downloads/c.jkb", Topic("")}});
+    const TTree Start = With(
+        Collection(),
+        {{"Downloads/a.jkb", Topic("Про тёщу ")}, {"Downloads/b.jkb", Topic("Армия")}, {"Downloads/c.jkb", Topic("")}});
     const TTree Present01 = With(Start, {{"Files/addon0.jkb", "0"}, {"Files/addon1.jkb", "1"}});
     const TTree Present02 = With(Start, {{"Files/addon0.jkb", "0"}, {"Files/addon2.jkb", "2"}});
     TTree Present0To9 = Start;
@@ -171,7 +171,8 @@ TEST_F(TopicImportTest, MovesEachChosenFileToTheSmallestFreeNumberAndListsIt)
               {{"Files/addon0.jkb", Folder},
                {"Files/addon1.jkb", Topic("Про тёщу ")},
                {"Files/addon2.jkb", Topic("Армия")},
-               {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Про тёщу ", "addon1.jkb"}, {"Армия", "addon2.jkb"}})}})},
+               {"Appendix.lst",
+                Entries({{"Старые", "old.jkb"}, {"Про тёщу ", "addon1.jkb"}, {"Армия", "addon2.jkb"}})}})},
         {"no Files folder", Without(Start, {"Files", "Files/old.jkb"}), "\"a.jkb\" \"b.jkb\"",
          Without(Start, {"Files", "Files/old.jkb"}),
          "Файл не добавлен: a.jkb — нет папки Files.\nФайл не добавлен: b.jkb — нет папки Files."},
@@ -186,8 +187,10 @@ TEST_F(TopicImportTest, MovesEachChosenFileToTheSmallestFreeNumberAndListsIt)
 
 TEST_F(TopicImportTest, EntriesPastThe256thAreWrittenButNotListed)
 {
-    TLaidOutProgramFolder Program({{"Appendix.lst", Catalogue256()}, {"Files", Folder}, {"Downloads", Folder},
-                            {"Downloads/a.jkb", Topic("Новая")}});
+    TLaidOutProgramFolder Program({{"Appendix.lst", Catalogue256()},
+                                   {"Files", Folder},
+                                   {"Downloads", Folder},
+                                   {"Downloads/a.jkb", Topic("Новая")}});
     TOpenDialog Dialog(Owner);
     SetUpDialog(Dialog, Program);
     InNextFileDialog([](TFileDialogHandle& Shown) {
@@ -212,13 +215,21 @@ TEST_F(TopicImportTest, FilesThatPermissionsGuard)
     const TTree Start = With(Collection(), {{"Downloads/a.jkb", Topic("Про тёщу ")}});
     const TImportCase Cases[] = {
         // Read as an empty file: listed with an empty title, moved all the same.
-        {"an unreadable file", Start, "a.jkb",
+        {"an unreadable file",
+         Start,
+         "a.jkb",
          With(Without(Start, {"Downloads/a.jkb"}),
-              {{"Files/addon0.jkb", Unreadable}, {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"", "addon0.jkb"}})}}),
-         "", {{"Downloads/a.jkb", fs::perms::none}}},
+              {{"Files/addon0.jkb", Unreadable},
+               {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"", "addon0.jkb"}})}}),
+         "",
+         {{"Downloads/a.jkb", fs::perms::none}}},
         // Without an entry the file would vanish from the user's sight: it stays.
-        {"a catalogue that cannot be written", Start, "a.jkb", Start,
-         "Файл не добавлен: a.jkb — нет прав на запись в файл Appendix.lst.", {{"Appendix.lst", fs::perms::owner_read}}},
+        {"a catalogue that cannot be written",
+         Start,
+         "a.jkb",
+         Start,
+         "Файл не добавлен: a.jkb — нет прав на запись в файл Appendix.lst.",
+         {{"Appendix.lst", fs::perms::owner_read}}},
     };
     for (const TImportCase& Case : Cases)
         Run(Case);
@@ -227,8 +238,8 @@ TEST_F(TopicImportTest, FilesThatPermissionsGuard)
 TEST_F(TopicImportTest, FilesClickedInTheDialogAreImported)
 {
     TLaidOutProgramFolder Program(With(Collection(), {{"Downloads/a.jkb", Topic("Армия")},
-                                               {"Downloads/b.jkb", Topic("Про тёщу ")},
-                                               {"Downloads/notes.txt", "not a topic"}}));
+                                                      {"Downloads/b.jkb", Topic("Про тёщу ")},
+                                                      {"Downloads/notes.txt", "not a topic"}}));
     TOpenDialog Dialog(Owner);
     SetUpDialog(Dialog, Program);
     InNextFileDialog([](TFileDialogHandle& Shown) {
@@ -238,12 +249,13 @@ TEST_F(TopicImportTest, FilesClickedInTheDialogAreImported)
         EXPECT_EQ(Shown.PressOpen(), "");
     });
     ImportTopics(Dialog, Program.Root);
-    EXPECT_EQ(Program.Snapshot(), With(Collection(), {{"Downloads/notes.txt", "not a topic"},
-                                                      {"Files/addon0.jkb", Topic("Про тёщу ")},
-                                                      {"Files/addon1.jkb", Topic("Армия")},
-                                                      {"Appendix.lst", Entries({{"Старые", "old.jkb"},
-                                                                                {"Про тёщу ", "addon0.jkb"},
-                                                                                {"Армия", "addon1.jkb"}})}}));
+    EXPECT_EQ(
+        Program.Snapshot(),
+        With(Collection(), {{"Downloads/notes.txt", "not a topic"},
+                            {"Files/addon0.jkb", Topic("Про тёщу ")},
+                            {"Files/addon1.jkb", Topic("Армия")},
+                            {"Appendix.lst",
+                             Entries({{"Старые", "old.jkb"}, {"Про тёщу ", "addon0.jkb"}, {"Армия", "addon1.jkb"}})}}));
 }
 
 TEST_F(TopicImportTest, FilesLeftWhereTheyWereAreNamedInOneBoxWithTheReason)
@@ -264,7 +276,8 @@ TEST_F(TopicImportTest, FilesLeftWhereTheyWereAreNamedInOneBoxWithTheReason)
     ExpectBoxes(Boxes, "Файл не добавлен: list.jkb — это файл самой программы.\n"
                        "Файл не добавлен: self.jkb — это файл самой программы.");
     EXPECT_EQ(TempFolder::Read(Program.Root + "Files/addon0.jkb"), Topic("Армия"));
-    EXPECT_EQ(TempFolder::Read(Program.Root + "Appendix.lst"), Entries({{"Старые", "old.jkb"}, {"Армия", "addon0.jkb"}}));
+    EXPECT_EQ(TempFolder::Read(Program.Root + "Appendix.lst"),
+              Entries({{"Старые", "old.jkb"}, {"Армия", "addon0.jkb"}}));
     EXPECT_TRUE(fs::is_symlink(Program.Root + "Downloads/list.jkb"));
     EXPECT_TRUE(fs::is_symlink(Program.Root + "Downloads/self.jkb"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(Program.Root + "Files/addon1.jkb")));

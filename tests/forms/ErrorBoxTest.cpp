@@ -11,9 +11,17 @@ TEST(ErrorBoxText, AddsAPeriodOnlyAfterCharactersAboveThePeriod)
     const std::pair<const char*, const char*> Cases[] = {
         {"'abc' is not a valid integer value", "'abc' is not a valid integer value."},
         {"List index out of bounds (3)", "List index out of bounds (3)"},
-        {"Done.", "Done."},   {"Why?", "Why?."},      {"Note:", "Note:."}, {"Yes!", "Yes!"},
-        {"say \"x\"", "say \"x\""}, {"a,", "a,"}, {"a-", "a-"}, {"a ", "a "}, {"5", "5."},
-        {"", ""},             {"\xE0", "\xE0."},
+        {"Done.", "Done."},
+        {"Why?", "Why?."},
+        {"Note:", "Note:."},
+        {"Yes!", "Yes!"},
+        {"say \"x\"", "say \"x\""},
+        {"a,", "a,"},
+        {"a-", "a-"},
+        {"a ", "a "},
+        {"5", "5."},
+        {"", ""},
+        {"\xE0", "\xE0."},
     };
     for (const auto& [Message, Shown] : Cases)
         EXPECT_EQ(ErrorBoxText(Message), Shown) << Message;
@@ -55,6 +63,7 @@ TEST(ErrorBox, ARefusedTextHoldingANulIsShownWholeWithTheNulAsAVisibleSign)
     EXPECT_EQ(WithNul.Text, "'12\xEF\xBF\xBD 34' is not a valid integer value.");
     ASSERT_GT(WithNul.TextImage.Width, 0);
     EXPECT_EQ(WithNul.TextImage.Width, WithSign.TextImage.Width);
-    EXPECT_EQ(WithNul.TextImage.Pixels, WithSign.TextImage.Pixels) << "drawn as the sign, the rest of the text after it";
+    EXPECT_EQ(WithNul.TextImage.Pixels, WithSign.TextImage.Pixels)
+        << "drawn as the sign, the rest of the text after it";
     EXPECT_NE(WithNul.TextImage.Pixels, WithoutNul.TextImage.Pixels) << "the NUL is not silently dropped";
 }

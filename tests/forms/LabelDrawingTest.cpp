@@ -1,12 +1,12 @@
 #include "forms/Form.h"
 #include "tests/drivers/FormDriver.h"
 
-#include <QFont>
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
 
 using namespace FormDriver;
 
@@ -88,10 +88,7 @@ TEST_F(LabelDrawing, DoubleAmpersandDrawsOneAmpersandAndASingleOneUnderlines)
     EXPECT_FALSE(InkInColumn(Underlined, Width - 1));
 }
 
-TEST_F(LabelDrawing, TextIsNeverMarkup)
-{
-    EXPECT_NE(Drawn("<b>x</b>").Pixels, Drawn("x").Pixels);
-}
+TEST_F(LabelDrawing, TextIsNeverMarkup) { EXPECT_NE(Drawn("<b>x</b>").Pixels, Drawn("x").Pixels); }
 
 TEST_F(LabelDrawing, WideCentredHeadingIsCutAtBothEdges)
 {
@@ -141,7 +138,7 @@ TEST_F(LabelDrawing, TabsAreExpandedWhateverTheAlignment)
                 First = std::min(First, X);
                 Last = X;
             }
-        return std::pair {First, Last};
+        return std::pair{First, Last};
     };
     Label->Alignment = taLeftJustify;
     const auto [LeftFirst, LeftLast] = InkSpan(Drawn("a\tb"));

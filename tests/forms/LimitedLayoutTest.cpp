@@ -8,9 +8,9 @@
 #include "system/TextCodec.h"
 #include "tests/drivers/FormDriver.h"
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
 
 using namespace FormDriver;
 
@@ -50,12 +50,12 @@ const TLabelCase PageCases[] = {
     {"mnemonics", Repeat("&a &&b c&&&d " + Words, 400) + "&"},
     {"a NUL before the end of the page", NumberedLines(5, Words, "\r") + std::string(1, '\0') + Repeat(Words, 500)},
     {"a NUL far after it", Repeat(Words, 900) + std::string(1, '\0') + "tail"},
-    {"every form of line end",
-     Repeat("a\rb\nc\r\nd\n\re\r\r\nf\n\ng", 300) + NumberedLines(50, Words, "\r\n")},
+    {"every form of line end", Repeat("a\rb\nc\r\nd\n\re\r\r\nf\n\ng", 300) + NumberedLines(50, Words, "\r\n")},
     {"empty lines alone, then text", Repeat("\r", 5000) + Words},
     {"empty lines between CR LF pairs", Repeat("\r\n", 17) + Repeat("\n\r\n", 9) + NumberedLines(60, "x", "\r")},
     {"soft hyphens in long words", Repeat(Repeat("\xE0\xE1\xAD\xE2\xE3\xAD", 30) + " ", 200)},
-    {"blanks at a line's end that no width holds", "a" + std::string(30000, ' ') + "b\r" + NumberedLines(40, "c", "\r")},
+    {"blanks at a line's end that no width holds",
+     "a" + std::string(30000, ' ') + "b\r" + NumberedLines(40, "c", "\r")},
     {"tabs at a line's end", "a" + std::string(3000, '\t') + "b\r" + Words},
     {"UTF-8 text", NumberedLines(100, Utf8Words + Utf8Words, "\r")},
     {"UTF-8 with combining marks", Repeat("е\xCC\x81\xCC\x81\xCC\x81 ", 4000)},
@@ -125,15 +125,15 @@ protected:
     }
 
     static constexpr int Margin = 6;
-    static constexpr int PageFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs
-                                     | Qt::TextWordWrap;
+    static constexpr int PageFlags =
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs | Qt::TextWordWrap;
 };
 
 TEST_P(LimitedLayout, APageDrawsWhatTheWholeLayoutDraws)
 {
     const std::string& Caption = GetParam().Caption;
     // The book's page area, and a narrow one where every line wraps.
-    for (const auto& [Width, Height] : {std::pair {201, 288}, std::pair {37, 120}}) {
+    for (const auto& [Width, Height] : {std::pair{201, 288}, std::pair{37, 120}}) {
         SCOPED_TRACE(std::to_string(Width) + " x " + std::to_string(Height));
         ExpectSame(Drawn(PageFont(), taLeftJustify, true, Width, Height, Caption),
                    WholeLayout(PageFont(), PageFlags, Width, Height, Caption));
@@ -145,9 +145,9 @@ TEST_P(LimitedLayout, AnUnwrappedLabelDrawsWhatTheWholeLayoutDraws)
     const std::string& Caption = GetParam().Caption;
     TFont Font = PageFont();
     Font.Height = -19;
-    ExpectSame(Drawn(Font, taLeftJustify, false, 49, 60, Caption),
-               WholeLayout(Font, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs, 49, 60,
-                           Caption));
+    ExpectSame(
+        Drawn(Font, taLeftJustify, false, 49, 60, Caption),
+        WholeLayout(Font, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs, 49, 60, Caption));
 }
 
 INSTANTIATE_TEST_SUITE_P(TrickyPages, LimitedLayout, testing::ValuesIn(PageCases),

@@ -30,8 +30,8 @@ bool OnAnEdge(const QImage& One, int X, int Y)
 
 struct Comparison {
     double MeanDifference = 0; // of the larger set averaged down, against 1x, per channel
-    int Edges = 0;    // 1x pixels on an edge of the drawing
-    int Redrawn = 0;  // of them, those whose block in the larger set is not one colour
+    int Edges = 0;             // 1x pixels on an edge of the drawing
+    int Redrawn = 0;           // of them, those whose block in the larger set is not one colour
 };
 
 Comparison Compare(const QImage& OneIn, const QImage& BigIn, int S)
@@ -95,19 +95,18 @@ TEST_P(PictureSetsTest, IsTheSameDesignDrawnAtItsScale)
     EXPECT_GT(Seen.Redrawn, Seen.Edges / 20) << "of " << Seen.Edges << " edge pixels";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPicture, PictureSetsTest,
-                         testing::Values(std::pair{"book", 2}, std::pair{"book", 3}, std::pair{"first", 2},
-                                         std::pair{"first", 3}, std::pair{"last", 2}, std::pair{"last", 3},
-                                         std::pair{"contents", 2}, std::pair{"contents", 3}, std::pair{"copy", 2},
-                                         std::pair{"copy", 3}, std::pair{"help", 2}, std::pair{"help", 3},
-                                         std::pair{"home", 2}, std::pair{"home", 3}, std::pair{"addtopics", 2},
-                                         std::pair{"addtopics", 3}, std::pair{"contents_header", 2},
-                                         std::pair{"contents_header", 3}),
-                         [](const auto& Info) { return std::string(Info.param.first) + "_" + std::to_string(Info.param.second) + "x"; });
+INSTANTIATE_TEST_SUITE_P(
+    EveryPicture, PictureSetsTest,
+    testing::Values(std::pair{"book", 2}, std::pair{"book", 3}, std::pair{"first", 2}, std::pair{"first", 3},
+                    std::pair{"last", 2}, std::pair{"last", 3}, std::pair{"contents", 2}, std::pair{"contents", 3},
+                    std::pair{"copy", 2}, std::pair{"copy", 3}, std::pair{"help", 2}, std::pair{"help", 3},
+                    std::pair{"home", 2}, std::pair{"home", 3}, std::pair{"addtopics", 2}, std::pair{"addtopics", 3},
+                    std::pair{"contents_header", 2}, std::pair{"contents_header", 3}),
+    [](const auto& Info) { return std::string(Info.param.first) + "_" + std::to_string(Info.param.second) + "x"; });
 
 TEST(PictureScaleTest, EachRatioTakesItsSetOrTheNextLargerOne)
 {
-    const std::pair<double, int> Cases[] = {{1.0, 1}, {1.25, 2}, {1.5, 2}, {1.75, 2}, {2.0, 2},
+    const std::pair<double, int> Cases[] = {{1.0, 1}, {1.25, 2}, {1.5, 2}, {1.75, 2},     {2.0, 2},
                                             {2.5, 3}, {3.0, 3},  {4.0, 3}, {1.0000001, 1}};
     for (const auto& [Ratio, Set] : Cases)
         EXPECT_EQ(PictureScale(Ratio), Set) << Ratio;
@@ -116,8 +115,8 @@ TEST(PictureScaleTest, EachRatioTakesItsSetOrTheNextLargerOne)
 TEST(HandCursorTest, EachSizeHasItsHotSpotJustInsideTheFingertip)
 {
     FormDriver::StartTestApplication();
-    const std::pair<const char*, int> Sets[] = {{":/cursors/HANDCURS.png", 1}, {":/cursors/HANDCURS@2x.png", 2},
-                                                {":/cursors/HANDCURS@3x.png", 3}};
+    const std::pair<const char*, int> Sets[] = {
+        {":/cursors/HANDCURS.png", 1}, {":/cursors/HANDCURS@2x.png", 2}, {":/cursors/HANDCURS@3x.png", 3}};
     for (const auto& [Path, S] : Sets) {
         const QImage Cursor = ReadPicture(Path, "png").convertToFormat(QImage::Format_ARGB32);
         ASSERT_FALSE(Cursor.isNull()) << Path;
@@ -148,8 +147,8 @@ TEST(IconTest, ComesInEverySizeADesktopAsksFor)
     }
     // The smallest is drawn for its size (bolder lines), not the 32 reduced.
     const QImage Small = ReadPicture(":/icons/MAINICON-16.png", "png");
-    const QImage Reduced = ReadPicture(":/icons/MAINICON-32.png", "png")
-                               .scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage Reduced =
+        ReadPicture(":/icons/MAINICON-32.png", "png").scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     int Different = 0;
     for (int Y = 0; Y < 16; ++Y)
         for (int X = 0; X < 16; ++X)

@@ -6,12 +6,12 @@
 
 #include "import/TopicImport.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sched.h>
 #include <string>
 #include <sys/resource.h>
-#include <csignal>
 #include <vector>
 
 int main(int Argc, char** Argv)

@@ -15,15 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
-#include <algorithm>
 #include <set>
+#include <sstream>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,7 +101,8 @@ TRun Run(const std::vector<std::string>& Args, const std::string& FileSizeLimit 
 
 bool Killed(int Status)
 {
-    return (WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL) || (WIFEXITED(Status) && WEXITSTATUS(Status) == 128 + SIGKILL);
+    return (WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL)
+           || (WIFEXITED(Status) && WEXITSTATUS(Status) == 128 + SIGKILL);
 }
 
 // One system call of the import: its name and which call of that name it is
@@ -248,7 +249,8 @@ void ExpectSound(const TCrashCase& Case, const TPlace& Place, TMoment Moment, co
             EXPECT_EQ(AtSource.at(Download), Topic(Title)) << Download << " was changed at its source";
         }
         const std::string& Wanted = Title;
-        const long InEntries = std::count_if(Entries.begin(), Entries.end(), [&](const auto& E) { return E.first == Wanted; });
+        const long InEntries =
+            std::count_if(Entries.begin(), Entries.end(), [&](const auto& E) { return E.first == Wanted; });
         EXPECT_LE(InEntries, 1) << Download << " is listed more than once";
         EXPECT_TRUE(Source || InEntries == 1) << Download << " is neither at its source nor listed";
         if (Moment != TMoment::Killed) {
@@ -273,9 +275,9 @@ void ExpectSound(const TCrashCase& Case, const TPlace& Place, TMoment Moment, co
             continue;
         // A file for a moment in both places: still at its source.
         const std::string& Held = Bytes;
-        const bool StillAtSource = std::any_of(Downloads.begin(), Downloads.begin() + long(Case.Chosen), [&](const auto& D) {
-            return AtSource.contains(D.first) && Topic(D.second) == Held;
-        });
+        const bool StillAtSource =
+            std::any_of(Downloads.begin(), Downloads.begin() + long(Case.Chosen),
+                        [&](const auto& D) { return AtSource.contains(D.first) && Topic(D.second) == Held; });
         EXPECT_TRUE(StillAtSource) << Name << " lies in Files unlisted, and is no longer at its source";
     }
     if (Moment == TMoment::Settled || Moment == TMoment::Complete) {
@@ -290,13 +292,13 @@ void ExpectSound(const TCrashCase& Case, const TPlace& Place, TMoment Moment, co
 std::string Describe(const TKillPoint& Point, size_t Index, size_t Count)
 {
     return "call " + std::to_string(Index + 1) + " of " + std::to_string(Count) + ", " + Point.Syscall + " #"
-        + std::to_string(Point.Nth);
+           + std::to_string(Point.Nth);
 }
 
 // The import's calls, from a run that was neither killed nor failed; nothing
 // when the row needs a file system apart that may not be mounted here.
-std::optional<std::vector<TKillPoint>> TraceImport(const TCrashCase& Case, bool DownloadsApart, const std::string& Limit,
-                                                   bool InMemory = false)
+std::optional<std::vector<TKillPoint>> TraceImport(const TCrashCase& Case, bool DownloadsApart,
+                                                   const std::string& Limit, bool InMemory = false)
 {
     const TPlace Place(Case, DownloadsApart, InMemory);
     if (DownloadsApart && !Place.Mounted)
@@ -319,9 +321,13 @@ std::optional<std::vector<TKillPoint>> TraceImport(const TCrashCase& Case, bool 
 TRun RunInjected(const TPlace& Place, const TCrashCase& Case, const TKillPoint& Point, const std::string& Injected,
                  const std::string& Limit = "")
 {
-    std::vector<std::string> Args = {"strace", "-qq", "-o", Place.Place.Path("injected"), "-e", "trace=" + Point.Syscall,
-                                     "-e", "inject=" + Point.Syscall + ":" + Injected + ":when=" + std::to_string(Point.Nth),
-                                     "--", IMPORT_CHILD, Place.Program};
+    std::vector<std::string> Args = {
+        "strace",     "-qq",
+        "-o",         Place.Place.Path("injected"),
+        "-e",         "trace=" + Point.Syscall,
+        "-e",         "inject=" + Point.Syscall + ":" + Injected + ":when=" + std::to_string(Point.Nth),
+        "--",         IMPORT_CHILD,
+        Place.Program};
     for (const std::string& Path : Place.Chosen(Case.Chosen))
         Args.push_back(Path);
     return Run(Args, Limit);
@@ -349,9 +355,8 @@ void SettleAndComplete(const TCrashCase& Case, const TPlace& Place, bool ByStart
         std::vector<std::string> OnlyThere;
         for (size_t D = 0; D < Case.Chosen; ++D) {
             const std::string Path = Place.Downloads + Downloads[D].first;
-            const bool AlsoInFiles = std::any_of(Files.begin(), Files.end(), [&](const auto& F) {
-                return F.second == Topic(Downloads[D].second);
-            });
+            const bool AlsoInFiles = std::any_of(Files.begin(), Files.end(),
+                                                 [&](const auto& F) { return F.second == Topic(Downloads[D].second); });
             if (fs::exists(Path) && !AlsoInFiles)
                 OnlyThere.push_back(Path);
         }
@@ -376,9 +381,10 @@ bool RunCrashCase(const TCrashCase& Case, bool DownloadsApart)
         const std::string Where = "killed at " + Describe(Points[K], K, Points.size());
         const TPlace Place(Case, DownloadsApart);
         const TRun Child = RunInjected(Place, Case, Points[K], "signal=SIGKILL", Limit);
-        EXPECT_TRUE(Killed(Child.Status)) << Where << ": the call was not reached, status " << Child.Status
-                                          << ", downloads apart: " << Place.Mounted << ", the run's " << Points[K].Syscall
-                                          << " calls:\n" << TempFolder::Read(Place.Place.Path("injected"));
+        EXPECT_TRUE(Killed(Child.Status))
+            << Where << ": the call was not reached, status " << Child.Status << ", downloads apart: " << Place.Mounted
+            << ", the run's " << Points[K].Syscall << " calls:\n"
+            << TempFolder::Read(Place.Place.Path("injected"));
         ExpectSound(Case, Place, TMoment::Killed, Where);
         SettleAndComplete(Case, Place, K % 2 == 0, Where);
         if (::testing::Test::HasFailure())
@@ -391,15 +397,20 @@ bool RunCrashCase(const TCrashCase& Case, bool DownloadsApart)
 // one that is still only at its source, once, and none that is listed.
 void ExpectTold(const TCrashCase& Case, const TPlace& Place, const std::string& Told, const std::string& Where)
 {
-    const std::string Catalogue = fs::exists(Place.Program + "Appendix.lst") ? TempFolder::Read(Place.Program + "Appendix.lst") : "";
+    const std::string Catalogue =
+        fs::exists(Place.Program + "Appendix.lst") ? TempFolder::Read(Place.Program + "Appendix.lst") : "";
     size_t Lines = Told.empty() ? 0 : 1 + static_cast<size_t>(std::count(Told.begin(), Told.end(), '\n'));
     size_t Left = 0;
     for (size_t K = 0; K < Case.Chosen; ++K) {
         const auto& [Download, Title] = Downloads[K];
-        const bool Listed = Catalogue.find("\r\n" + Title + "\r\n") != std::string::npos || Catalogue.starts_with(Title + "\r\n");
+        const bool Listed =
+            Catalogue.find("\r\n" + Title + "\r\n") != std::string::npos || Catalogue.starts_with(Title + "\r\n");
         const bool Named = Told.find("Файл не добавлен: " + Download + " — ") != std::string::npos;
-        EXPECT_EQ(Named, !Listed) << Where << ": " << Download << (Listed ? " came in, and the user is told it did not"
-                                                                          : " did not come in, and the user is not told") << "\n" << Told;
+        EXPECT_EQ(Named, !Listed) << Where << ": " << Download
+                                  << (Listed ? " came in, and the user is told it did not"
+                                             : " did not come in, and the user is not told")
+                                  << "\n"
+                                  << Told;
         Left += !Listed;
     }
     EXPECT_EQ(Lines, Left) << Where << ": " << Told;
@@ -459,7 +470,8 @@ std::vector<TKillPoint> RecordedKills(const TCrashCase& Case, bool DownloadsApar
         RunInjected(Place, Case, Point, "signal=SIGKILL");
         TImportRecord Record;
         const std::string RecordPath = Place.Program + "Files/" + RecordName;
-        if (fs::exists(RecordPath) && ParseRecord(TempFolder::Read(RecordPath), Record) && States.insert(StateOf(Place)).second)
+        if (fs::exists(RecordPath) && ParseRecord(TempFolder::Read(RecordPath), Record)
+            && States.insert(StateOf(Place)).second)
             Kills.push_back(Point);
     }
     return Kills;
@@ -493,7 +505,7 @@ void RunFailedRecoveryCase(const TCrashCase& Case, bool DownloadsApart)
             if (Calls[K].Syscall == "close")
                 continue;
             const std::string Where = "killed at " + Kill.Syscall + " #" + std::to_string(Kill.Nth)
-                + ", then a start's " + Describe(Calls[K], K, Calls.size()) + " failing with EIO";
+                                      + ", then a start's " + Describe(Calls[K], K, Calls.size()) + " failing with EIO";
             const TPlace Place(Case, DownloadsApart);
             RunInjected(Place, Case, Kill, "signal=SIGKILL");
             const TRun Start = Run({"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + Calls[K].Syscall, "-e",
@@ -527,7 +539,7 @@ void RunReplacedSourceCase(const TCrashCase& Case, bool DownloadsApart)
     for (const TKillPoint& Kill : RecordedKills(Case, DownloadsApart)) {
         for (const auto& [What, Bytes] : Replacements) {
             const std::string Where = "killed at " + Kill.Syscall + " #" + std::to_string(Kill.Nth)
-                + ", the source's name then holding " + What;
+                                      + ", the source's name then holding " + What;
             const TPlace Place(Case, DownloadsApart);
             RunInjected(Place, Case, Kill, "signal=SIGKILL");
             const std::string Source = Place.Downloads + Download;
@@ -562,13 +574,23 @@ TEST(TopicImportCrashes, AKilledImportLosesNoFileAndTheNextStartSettlesIt)
     const TCrashCase Cases[] = {
         {.Name = "one file", .Catalogue = Plain, .EntriesFollow = Plain},
         {.Name = "three files", .Catalogue = Plain, .EntriesFollow = Plain, .Chosen = 3},
-        {.Name = "a catalogue with a Ctrl-Z tail", .Catalogue = Plain + "\x1A old tail bytes, longer than an entry",
+        {.Name = "a catalogue with a Ctrl-Z tail",
+         .Catalogue = Plain + "\x1A old tail bytes, longer than an entry",
          .EntriesFollow = Plain},
-        {.Name = "three files and a Ctrl-Z tail", .Catalogue = Plain + "\x1A" "x", .EntriesFollow = Plain, .Chosen = 3},
-        {.Name = "a catalogue without its last line end", .Catalogue = "Старые\r\nold.jkb",
-         .EntriesFollow = "Старые\r\nold.jkb", .Joint = "\r\n"},
+        {.Name = "three files and a Ctrl-Z tail",
+         .Catalogue = Plain
+                      + "\x1A"
+                        "x",
+         .EntriesFollow = Plain,
+         .Chosen = 3},
+        {.Name = "a catalogue without its last line end",
+         .Catalogue = "Старые\r\nold.jkb",
+         .EntriesFollow = "Старые\r\nold.jkb",
+         .Joint = "\r\n"},
         {.Name = "no catalogue", .Catalogue = std::nullopt, .EntriesFollow = ""},
-        {.Name = "an entry the file system refuses", .Catalogue = CataloguePage(), .EntriesFollow = CataloguePage(),
+        {.Name = "an entry the file system refuses",
+         .Catalogue = CataloguePage(),
+         .EntriesFollow = CataloguePage(),
          .FileSizeLimit = static_cast<long long>(CataloguePage().size())},
     };
     if (system("strace -V >/dev/null 2>&1") != 0)
@@ -581,7 +603,10 @@ TEST(TopicImportCrashes, AKilledCopyFromAnotherFileSystemLeavesNoPartOfIt)
 {
     const TCrashCase Cases[] = {
         {.Name = "three files from another file system", .Catalogue = Plain, .EntriesFollow = Plain, .Chosen = 3},
-        {.Name = "one from another file system, a Ctrl-Z tail", .Catalogue = Plain + "\x1A" "tail",
+        {.Name = "one from another file system, a Ctrl-Z tail",
+         .Catalogue = Plain
+                      + "\x1A"
+                        "tail",
          .EntriesFollow = Plain},
     };
     if (system("strace -V >/dev/null 2>&1") != 0)

@@ -3,8 +3,8 @@
 // the tests run as root, so that permissions bind as they do for a user; a
 // full disk is a small memory file system mounted for the row.
 
-#include "import/ImportRecord.h"
 #include "data/TopicFile.h"
+#include "import/ImportRecord.h"
 #include "import/TopicImport.h"
 #include "ProgramFolderTree.h"
 #include "TempFolder.h"
@@ -95,8 +95,7 @@ void FillUp(const std::string& Folder)
 {
     const int Fd = open((Folder + "/" + Filler).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     const std::string Page(4096, 'f');
-    for (int Pages = 0; Fd >= 0 && Pages < 16 && write(Fd, Page.data(), Page.size()) > 0; ++Pages) {
-    }
+    for (int Pages = 0; Fd >= 0 && Pages < 16 && write(Fd, Page.data(), Page.size()) > 0; ++Pages) {}
     close(Fd);
 }
 
@@ -244,8 +243,7 @@ std::string ImportInChild(const TFaultCase& Case, const std::string& Root)
 // Another program's lock on the catalogue, held while the row runs.
 class TCatalogueLock {
 public:
-    TCatalogueLock(const std::string& Path, bool Wanted)
-        : Fd(Wanted ? open(Path.c_str(), O_RDONLY | O_CLOEXEC) : -1)
+    TCatalogueLock(const std::string& Path, bool Wanted) : Fd(Wanted ? open(Path.c_str(), O_RDONLY | O_CLOEXEC) : -1)
     {
         if (Fd >= 0)
             flock(Fd, LOCK_EX);
@@ -300,93 +298,163 @@ TEST(TopicImportFaults, EachFileComesInWholeOrStaysWhereItWas)
     const TTree LinkedCatalogue = With(Start, {{"Appendix.lst", LinkTo + "Elsewhere/profile"}});
     // A whole record of another program folder, whose entry would be undone
     // by cutting this catalogue to nothing.
-    TImportRecord Other{.Source = "/nonexistent/a.jkb", .Target = "addon5.jkb", .Title = "Чужая", .KeepSource = false,
-                        .CatalogueCreated = false, .Entry = {.WritePos = 0, .OldTail = "", .Bytes = std::string(200, 'x')}};
+    TImportRecord Other{.Source = "/nonexistent/a.jkb",
+                        .Target = "addon5.jkb",
+                        .Title = "Чужая",
+                        .KeepSource = false,
+                        .CatalogueCreated = false,
+                        .Entry = {.WritePos = 0, .OldTail = "", .Bytes = std::string(200, 'x')}};
     const TTree ElsewhereRecord = With(Start, {{"Files/.import-record", LinkTo + "../Elsewhere/.import-record"},
                                                {"Elsewhere", Folder},
                                                {"Elsewhere/.import-record", RecordBytes(Other)}});
 
     const TFaultCase Cases[] = {
-        {.Name = "catalogue locked by another program", .Before = Start, .Chosen = {"Downloads/a.jkb"},
-         .After = Start, .Told = Tell("a.jkb", "файл Appendix.lst занят другой программой"), .CatalogueLocked = true},
-        {.Name = "catalogue that may be written but not read", .Before = Start, .Chosen = {"Downloads/a.jkb"},
-         .After = Start, .Told = Tell("a.jkb", "файл Appendix.lst не читается"),
+        {.Name = "catalogue locked by another program",
+         .Before = Start,
+         .Chosen = {"Downloads/a.jkb"},
+         .After = Start,
+         .Told = Tell("a.jkb", "файл Appendix.lst занят другой программой"),
+         .CatalogueLocked = true},
+        {.Name = "catalogue that may be written but not read",
+         .Before = Start,
+         .Chosen = {"Downloads/a.jkb"},
+         .After = Start,
+         .Told = Tell("a.jkb", "файл Appendix.lst не читается"),
          .Modes = {{"Appendix.lst", fs::perms::owner_write}}},
         // The file is moved in before the entry fails half way: the entry's
         // first bytes are cut away again and the file goes back.
-        {.Name = "catalogue on a full file system", .Before = NearlyFull, .Chosen = {"Downloads/a.jkb"},
-         .After = NearlyFull, .Told = Tell("a.jkb", "нет места на диске"), .Full = TFull::ProgramFolder},
-        {.Name = "catalogue that may grow no more", .Before = NearlyFull, .Chosen = {"Downloads/a.jkb"},
-         .After = NearlyFull, .Told = Tell("a.jkb", "нет места на диске"),
+        {.Name = "catalogue on a full file system",
+         .Before = NearlyFull,
+         .Chosen = {"Downloads/a.jkb"},
+         .After = NearlyFull,
+         .Told = Tell("a.jkb", "нет места на диске"),
+         .Full = TFull::ProgramFolder},
+        {.Name = "catalogue that may grow no more",
+         .Before = NearlyFull,
+         .Chosen = {"Downloads/a.jkb"},
+         .After = NearlyFull,
+         .Told = Tell("a.jkb", "нет места на диске"),
          .FileSizeLimit = static_cast<long long>(CatalogueAlmostAPage().size()) + 6},
         // The entry goes where the Ctrl-Z stands: undone, the Ctrl-Z and what
         // followed it are back.
-        {.Name = "catalogue ending in a Ctrl-Z that may grow no more", .Before = WithCtrlZ, .Chosen = {"Downloads/a.jkb"},
-         .After = WithCtrlZ, .Told = Tell("a.jkb", "нет места на диске"),
+        {.Name = "catalogue ending in a Ctrl-Z that may grow no more",
+         .Before = WithCtrlZ,
+         .Chosen = {"Downloads/a.jkb"},
+         .After = WithCtrlZ,
+         .Told = Tell("a.jkb", "нет места на диске"),
          .FileSizeLimit = static_cast<long long>(WithCtrlZ.at("Appendix.lst").size()) + 2},
-        {.Name = "Files on a full file system", .Before = Start, .Chosen = {"Downloads/a.jkb"}, .After = Start,
-         .Told = Tell("a.jkb", "нет места на диске"), .Full = TFull::FilesFolder},
-        {.Name = "a folder at addon0", .Before = With(Start, {{"Files/addon0.jkb", Folder}}),
-         .Chosen = {"Downloads/a.jkb"}, .After = With(AddonOneTaken, {{"Files/addon0.jkb", Folder}})},
-        {.Name = "a pipe at addon0", .Before = With(Start, {{"Files/addon0.jkb", Pipe}}),
-         .Chosen = {"Downloads/a.jkb"}, .After = With(AddonOneTaken, {{"Files/addon0.jkb", Pipe}})},
-        {.Name = "a dangling link at addon0", .Before = With(Start, {{"Files/addon0.jkb", LinkTo + "gone.jkb"}}),
-         .Chosen = {"Downloads/a.jkb"}, .After = With(AddonOneTaken, {{"Files/addon0.jkb", LinkTo + "gone.jkb"}})},
-        {.Name = "a chosen pipe", .Before = With(Start, {{"Downloads/pipe.jkb", Pipe}}),
-         .Chosen = {"Downloads/pipe.jkb"}, .After = With(Start, {{"Downloads/pipe.jkb", Pipe}}),
+        {.Name = "Files on a full file system",
+         .Before = Start,
+         .Chosen = {"Downloads/a.jkb"},
+         .After = Start,
+         .Told = Tell("a.jkb", "нет места на диске"),
+         .Full = TFull::FilesFolder},
+        {.Name = "a folder at addon0",
+         .Before = With(Start, {{"Files/addon0.jkb", Folder}}),
+         .Chosen = {"Downloads/a.jkb"},
+         .After = With(AddonOneTaken, {{"Files/addon0.jkb", Folder}})},
+        {.Name = "a pipe at addon0",
+         .Before = With(Start, {{"Files/addon0.jkb", Pipe}}),
+         .Chosen = {"Downloads/a.jkb"},
+         .After = With(AddonOneTaken, {{"Files/addon0.jkb", Pipe}})},
+        {.Name = "a dangling link at addon0",
+         .Before = With(Start, {{"Files/addon0.jkb", LinkTo + "gone.jkb"}}),
+         .Chosen = {"Downloads/a.jkb"},
+         .After = With(AddonOneTaken, {{"Files/addon0.jkb", LinkTo + "gone.jkb"}})},
+        {.Name = "a chosen pipe",
+         .Before = With(Start, {{"Downloads/pipe.jkb", Pipe}}),
+         .Chosen = {"Downloads/pipe.jkb"},
+         .After = With(Start, {{"Downloads/pipe.jkb", Pipe}}),
          .Told = Tell("pipe.jkb", "это не обычный файл")},
-        {.Name = "a chosen device", .Before = Start, .Chosen = {"/dev/null"}, .After = Start,
+        {.Name = "a chosen device",
+         .Before = Start,
+         .Chosen = {"/dev/null"},
+         .After = Start,
          .Told = Tell("null", "это не обычный файл")},
-        {.Name = "a chosen folder", .Before = With(Start, {{"Downloads/dir.jkb", Folder}}),
-         .Chosen = {"Downloads/dir.jkb"}, .After = With(Start, {{"Downloads/dir.jkb", Folder}}),
+        {.Name = "a chosen folder",
+         .Before = With(Start, {{"Downloads/dir.jkb", Folder}}),
+         .Chosen = {"Downloads/dir.jkb"},
+         .After = With(Start, {{"Downloads/dir.jkb", Folder}}),
          .Told = Tell("dir.jkb", "это не обычный файл")},
-        {.Name = "a chosen link that points nowhere", .Before = With(Start, {{"Downloads/gone.jkb", LinkTo + "x.jkb"}}),
-         .Chosen = {"Downloads/gone.jkb"}, .After = With(Start, {{"Downloads/gone.jkb", LinkTo + "x.jkb"}}),
+        {.Name = "a chosen link that points nowhere",
+         .Before = With(Start, {{"Downloads/gone.jkb", LinkTo + "x.jkb"}}),
+         .Chosen = {"Downloads/gone.jkb"},
+         .After = With(Start, {{"Downloads/gone.jkb", LinkTo + "x.jkb"}}),
          .Told = Tell("gone.jkb", "это не обычный файл")},
         // The link stays as it was; Files gets the file it points to.
-        {.Name = "a chosen relative link", .Before = Linked, .Chosen = {"Downloads/link.jkb"},
+        {.Name = "a chosen relative link",
+         .Before = Linked,
+         .Chosen = {"Downloads/link.jkb"},
          .After = With(Linked, {{"Files/addon0.jkb", Topic("Про тёщу")},
                                 {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Про тёщу", "addon0.jkb"}})}})},
-        {.Name = "the program's own catalogue", .Before = Start, .Chosen = {"Appendix.lst"}, .After = Start,
+        {.Name = "the program's own catalogue",
+         .Before = Start,
+         .Chosen = {"Appendix.lst"},
+         .After = Start,
          .Told = Tell("Appendix.lst", "это файл самой программы")},
-        {.Name = "a file already in Files", .Before = Start, .Chosen = {"Files/old.jkb"},
+        {.Name = "a file already in Files",
+         .Before = Start,
+         .Chosen = {"Files/old.jkb"},
          .After = With(Without(Start, {"Files/old.jkb"}),
                        {{"Files/addon0.jkb", Topic("Старые")},
                         {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Старые", "addon0.jkb"}})}})},
-        {.Name = "a read-only program folder", .Before = Start, .Chosen = {"Downloads/a.jkb"}, .After = Start,
+        {.Name = "a read-only program folder",
+         .Before = Start,
+         .Chosen = {"Downloads/a.jkb"},
+         .After = Start,
          .Told = Tell("a.jkb", "нет прав на запись в папку программы"),
          .Modes = {{"Appendix.lst", fs::perms::owner_read}, {"Files", ReadOnly}, {"", ReadOnly}}},
-        {.Name = "a read-only Files folder", .Before = Start, .Chosen = {"Downloads/a.jkb"}, .After = Start,
-         .Told = Tell("a.jkb", "нет прав на запись в папку Files"), .Modes = {{"Files", ReadOnly}}},
+        {.Name = "a read-only Files folder",
+         .Before = Start,
+         .Chosen = {"Downloads/a.jkb"},
+         .After = Start,
+         .Told = Tell("a.jkb", "нет прав на запись в папку Files"),
+         .Modes = {{"Files", ReadOnly}}},
         // The catalogue that the import made for the entry goes again.
-        {.Name = "no catalogue, and a file that cannot leave its folder", .Before = Without(Start, {"Appendix.lst"}),
-         .Chosen = {"Downloads/a.jkb"}, .After = Without(Start, {"Appendix.lst"}),
-         .Told = Tell("a.jkb", "нет прав на запись в папку, где лежит файл"), .Modes = {{"Downloads", ReadOnly}}},
-        {.Name = "a read-only source folder", .Before = Start, .Chosen = {"Downloads/a.jkb"}, .After = Start,
-         .Told = Tell("a.jkb", "нет прав на запись в папку, где лежит файл"), .Modes = {{"Downloads", ReadOnly}}},
+        {.Name = "no catalogue, and a file that cannot leave its folder",
+         .Before = Without(Start, {"Appendix.lst"}),
+         .Chosen = {"Downloads/a.jkb"},
+         .After = Without(Start, {"Appendix.lst"}),
+         .Told = Tell("a.jkb", "нет прав на запись в папку, где лежит файл"),
+         .Modes = {{"Downloads", ReadOnly}}},
+        {.Name = "a read-only source folder",
+         .Before = Start,
+         .Chosen = {"Downloads/a.jkb"},
+         .After = Start,
+         .Told = Tell("a.jkb", "нет прав на запись в папку, где лежит файл"),
+         .Modes = {{"Downloads", ReadOnly}}},
         // Each file on its own: the one that cannot come in takes no number.
-        {.Name = "a pipe between two files", .Before = Mixed,
+        {.Name = "a pipe between two files",
+         .Before = Mixed,
          .Chosen = {"Downloads/a.jkb", "Downloads/pipe.jkb", "Downloads/b.jkb"},
-         .After = With(Without(Mixed, {"Downloads/a.jkb", "Downloads/b.jkb"}),
-                       {{"Files/addon0.jkb", Topic("Армия")},
-                        {"Files/addon1.jkb", Topic("Врачи")},
-                        {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon0.jkb"}, {"Врачи", "addon1.jkb"}})}}),
+         .After = With(
+             Without(Mixed, {"Downloads/a.jkb", "Downloads/b.jkb"}),
+             {{"Files/addon0.jkb", Topic("Армия")},
+              {"Files/addon1.jkb", Topic("Врачи")},
+              {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon0.jkb"}, {"Врачи", "addon1.jkb"}})}}),
          .Told = Tell("pipe.jkb", "это не обычный файл")},
         // A link in the place of a file the import writes is never written
         // through: the file it points to stays as it was.
-        {.Name = "a catalogue that is a link to a file outside", .Before = WithProfile(LinkedCatalogue),
-         .Chosen = {"Downloads/a.jkb"}, .After = WithProfile(LinkedCatalogue),
+        {.Name = "a catalogue that is a link to a file outside",
+         .Before = WithProfile(LinkedCatalogue),
+         .Chosen = {"Downloads/a.jkb"},
+         .After = WithProfile(LinkedCatalogue),
          .Told = Tell("a.jkb", "файл Appendix.lst является символической ссылкой")},
-        {.Name = "a record that is a link to another folder's record", .Before = ElsewhereRecord,
-         .Chosen = {"Downloads/a.jkb"}, .After = ElsewhereRecord,
+        {.Name = "a record that is a link to another folder's record",
+         .Before = ElsewhereRecord,
+         .Chosen = {"Downloads/a.jkb"},
+         .After = ElsewhereRecord,
          .Told = Tell("a.jkb", "файл Files/.import-record является символической ссылкой")},
         // A copy left by a failed removal goes under the lock, before the
         // file: a link only by its name.
-        {.Name = "a copy left in Files", .Before = With(Start, {{"Files/.import-copy", Topic("Армия")}}),
-         .Chosen = {"Downloads/a.jkb"}, .After = Imported},
+        {.Name = "a copy left in Files",
+         .Before = With(Start, {{"Files/.import-copy", Topic("Армия")}}),
+         .Chosen = {"Downloads/a.jkb"},
+         .After = Imported},
         {.Name = "a copy left in Files that is a link to a file outside",
          .Before = WithProfile(With(Start, {{"Files/.import-copy", LinkTo + "../Elsewhere/profile"}})),
-         .Chosen = {"Downloads/a.jkb"}, .After = WithProfile(Imported)},
+         .Chosen = {"Downloads/a.jkb"},
+         .After = WithProfile(Imported)},
         {.Name = "no fault", .Before = Start, .Chosen = {"Downloads/a.jkb"}, .After = Imported},
     };
     std::vector<std::string> NotMounted;
@@ -411,24 +479,28 @@ TEST(TopicImportFaults, OnceTheFaultIsMendedTheNextImportWorks)
         EXPECT_EQ(FaultText(Left[0].Why), "файл Appendix.lst занят другой программой");
     }
     EXPECT_TRUE(ImportFiles(Chosen, Program.Root).empty());
-    EXPECT_EQ(Program.Snapshot(),
-              With(Without(Collection(), {"Downloads/a.jkb"}),
-                   {{"Files/addon0.jkb", Topic("Армия")},
-                    {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon0.jkb"}})}}));
+    EXPECT_EQ(Program.Snapshot(), With(Without(Collection(), {"Downloads/a.jkb"}),
+                                       {{"Files/addon0.jkb", Topic("Армия")},
+                                        {"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon0.jkb"}})}}));
 }
 
 // A killed import's record whose add-on file has since become a link to the
 // file at its source: the source is not taken away as if Files held a copy.
 TEST(TopicImportFaults, ALinkInTheAddonsPlaceIsNotTakenForTheFile)
 {
-    const TTree Listed = With(Collection(), {{"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon0.jkb"}})}});
+    const TTree Listed =
+        With(Collection(), {{"Appendix.lst", Entries({{"Старые", "old.jkb"}, {"Армия", "addon0.jkb"}})}});
     const TFaultCase Case{.Name = "a link at the add-on's name", .Before = Listed, .Chosen = {}, .After = {}};
     bool Mounted = false;
     const TLaidOutProgramFolder Program(Case, Mounted);
     const std::string Old = Entries({{"Старые", "old.jkb"}});
-    const TImportRecord Record{.Source = Program.Root + "Downloads/a.jkb", .Target = "addon0.jkb", .Title = "Армия",
-                               .KeepSource = false, .CatalogueCreated = false,
-                               .Entry = {.WritePos = static_cast<long long>(Old.size()), .OldTail = "",
+    const TImportRecord Record{.Source = Program.Root + "Downloads/a.jkb",
+                               .Target = "addon0.jkb",
+                               .Title = "Армия",
+                               .KeepSource = false,
+                               .CatalogueCreated = false,
+                               .Entry = {.WritePos = static_cast<long long>(Old.size()),
+                                         .OldTail = "",
                                          .Bytes = Entries({{"Армия", "addon0.jkb"}})}};
     std::ofstream(Program.Root + "Files/.import-record", std::ios::binary) << RecordBytes(Record);
     fs::create_symlink("../Downloads/a.jkb", Program.Root + "Files/addon0.jkb");
@@ -453,7 +525,8 @@ TEST(TopicImportFaults, EachFileIsToldOnOneLineUnderItsShownName)
         {"\xC0\xF0\xEC\xE8\xFF.jkb", "Армия.jkb"},
         {"two\nlines\r.jkb", "two\uFFFDlines\uFFFD.jkb"},
     };
-    const TImportFault NotAFile{.Step = TImportStep::Choosing, .Fault = TFileFault::NotRegular, .OwnFile = false, .Name = {}};
+    const TImportFault NotAFile{
+        .Step = TImportStep::Choosing, .Fault = TFileFault::NotRegular, .OwnFile = false, .Name = {}};
     const TImportFault NoSpace{.Step = TImportStep::Moving, .Fault = TFileFault::NoSpace, .OwnFile = false, .Name = {}};
     for (const auto& Case : Cases)
         EXPECT_EQ(NotImportedMessage({{Case.Name, NotAFile}}), Tell(Case.Shown, "это не обычный файл")) << Case.Name;
@@ -497,7 +570,7 @@ TEST(TopicImportFaults, AHugeFileWithoutALineEndComesInInLittleMemory)
         }
     }
     int Status = 0;
-    rusage Usage {};
+    rusage Usage{};
     ASSERT_EQ(wait4(Child, &Status, 0, &Usage), Child);
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "the import ended with status " << Status;
     EXPECT_LT(Usage.ru_maxrss, 64 * 1024) << "peak resident memory, KiB";

@@ -47,35 +47,61 @@ struct TUpgradeCase {
 
 const TUpgradeCase Cases[] = {
     {"imported topics come under free numbers; the shipped one and the new folder's own stay once",
-     {{"Appendix.lst", Entries({{"Анекдоты про студентов", "students.jkb"}, {"Мои анекдоты", "addon0.jkb"},
+     {{"Appendix.lst", Entries({{"Анекдоты про студентов", "students.jkb"},
+                                {"Мои анекдоты", "addon0.jkb"},
                                 {"Вторая тема", "addon1.jkb"}})},
-      {"Files", Folder}, {"Files/students.jkb", Students}, {"Files/addon0.jkb", Mine}, {"Files/addon1.jkb", Second}},
+      {"Files", Folder},
+      {"Files/students.jkb", Students},
+      {"Files/addon0.jkb", Mine},
+      {"Files/addon1.jkb", Second}},
      {{"Appendix.lst", Entries({{"Анекдоты про студентов", "students.jkb"}, {"Новое в этой версии", "addon0.jkb"}})},
-      {"Files", Folder}, {"Files/students.jkb", Students}, {"Files/addon0.jkb", TheirNew}},
-     {{"Appendix.lst", Entries({{"Анекдоты про студентов", "students.jkb"}, {"Новое в этой версии", "addon0.jkb"},
-                                {"Мои анекдоты", "addon1.jkb"}, {"Вторая тема", "addon2.jkb"}})},
-      {"Files", Folder}, {"Files/students.jkb", Students}, {"Files/addon0.jkb", TheirNew},
-      {"Files/addon1.jkb", Mine}, {"Files/addon2.jkb", Second}},
-     2, 1, "Взято тем: 2; уже были здесь: 1; не взято: 0.\n"},
+      {"Files", Folder},
+      {"Files/students.jkb", Students},
+      {"Files/addon0.jkb", TheirNew}},
+     {{"Appendix.lst", Entries({{"Анекдоты про студентов", "students.jkb"},
+                                {"Новое в этой версии", "addon0.jkb"},
+                                {"Мои анекдоты", "addon1.jkb"},
+                                {"Вторая тема", "addon2.jkb"}})},
+      {"Files", Folder},
+      {"Files/students.jkb", Students},
+      {"Files/addon0.jkb", TheirNew},
+      {"Files/addon1.jkb", Mine},
+      {"Files/addon2.jkb", Second}},
+     2,
+     1,
+     "Взято тем: 2; уже были здесь: 1; не взято: 0.\n"},
     {"a shipped topic in a new edition is the new version's own; a topic whose file is gone is named",
-     {{"Appendix.lst", Entries({{"Анекдоты про студентов", "students.jkb"}, {"Потерянная", "addon0.jkb"},
-                                {"Мои анекдоты", "addon1.jkb"}})},
-      {"Files", Folder}, {"Files/students.jkb", Topic("Студенты, старое издание")}, {"Files/addon1.jkb", Mine}},
-     {{"Appendix.lst", Entries({{"Анекдоты про студентов", "students.jkb"}})}, {"Files", Folder},
+     {{"Appendix.lst",
+       Entries(
+           {{"Анекдоты про студентов", "students.jkb"}, {"Потерянная", "addon0.jkb"}, {"Мои анекдоты", "addon1.jkb"}})},
+      {"Files", Folder},
+      {"Files/students.jkb", Topic("Студенты, старое издание")},
+      {"Files/addon1.jkb", Mine}},
+     {{"Appendix.lst", Entries({{"Анекдоты про студентов", "students.jkb"}})},
+      {"Files", Folder},
       {"Files/students.jkb", Students}},
      {{"Appendix.lst", Entries({{"Анекдоты про студентов", "students.jkb"}, {"Мои анекдоты", "addon0.jkb"}})},
-      {"Files", Folder}, {"Files/students.jkb", Students}, {"Files/addon0.jkb", Mine}},
-     1, 1,
+      {"Files", Folder},
+      {"Files/students.jkb", Students},
+      {"Files/addon0.jkb", Mine}},
+     1,
+     1,
      "Файл не добавлен: addon0.jkb — файла нет в папке Files старой версии.\n"
      "Взято тем: 1; уже были здесь: 1; не взято: 1.\n"},
     {"the same topic listed twice in the old catalogue comes once; one already imported here is not doubled",
-     {{"Appendix.lst", Entries({{"Мои анекдоты", "addon0.jkb"}, {"Мои анекдоты", "addon0.jkb"},
-                                {"Вторая тема", "addon1.jkb"}})},
-      {"Files", Folder}, {"Files/addon0.jkb", Mine}, {"Files/addon1.jkb", Second}},
+     {{"Appendix.lst",
+       Entries({{"Мои анекдоты", "addon0.jkb"}, {"Мои анекдоты", "addon0.jkb"}, {"Вторая тема", "addon1.jkb"}})},
+      {"Files", Folder},
+      {"Files/addon0.jkb", Mine},
+      {"Files/addon1.jkb", Second}},
      {{"Appendix.lst", Entries({{"Вторая тема", "addon3.jkb"}})}, {"Files", Folder}, {"Files/addon3.jkb", Second}},
-     {{"Appendix.lst", Entries({{"Вторая тема", "addon3.jkb"}, {"Мои анекдоты", "addon0.jkb"}})}, {"Files", Folder},
-      {"Files/addon3.jkb", Second}, {"Files/addon0.jkb", Mine}},
-     1, 2, "Взято тем: 1; уже были здесь: 2; не взято: 0.\n"},
+     {{"Appendix.lst", Entries({{"Вторая тема", "addon3.jkb"}, {"Мои анекдоты", "addon0.jkb"}})},
+      {"Files", Folder},
+      {"Files/addon3.jkb", Second},
+      {"Files/addon0.jkb", Mine}},
+     1,
+     2,
+     "Взято тем: 1; уже были здесь: 2; не взято: 0.\n"},
 };
 
 class TopicUpgrade : public testing::TestWithParam<TUpgradeCase> {
@@ -116,8 +142,8 @@ TEST(TopicUpgradeRefusal, anOldFolderWithoutCatalogueOrTheProgramsOwnFolderIsRef
 {
     TempFolder Place;
     const std::string Here = Place.Path("new/");
-    const TTree New {{"Appendix.lst", Entries({{"Мои анекдоты", "addon0.jkb"}})}, {"Files", Folder},
-                     {"Files/addon0.jkb", Mine}};
+    const TTree New{
+        {"Appendix.lst", Entries({{"Мои анекдоты", "addon0.jkb"}})}, {"Files", Folder}, {"Files/addon0.jkb", Mine}};
     LayTree(Here, New);
     LayTree(Place.Path("empty/"), {{"Files", Folder}});
     for (const std::string& Old : {Place.Path("empty/"), Here, Place.Path("new/Files/../")}) {
@@ -134,10 +160,12 @@ TEST(TopicUpgradeRefusal, aTopicTheImportRefusesIsNamedAndLeavesNothingBehind)
     TempFolder Place;
     const std::string Old = Place.Path("old/");
     const std::string Here = Place.Path("new/");
-    const TTree OldTree {{"Appendix.lst", Entries({{"Мои анекдоты", "addon0.jkb"}, {"Вторая тема", "addon1.jkb"}})},
-                         {"Files", Folder}, {"Files/addon0.jkb", Mine}, {"Files/addon1.jkb", Second}};
+    const TTree OldTree{{"Appendix.lst", Entries({{"Мои анекдоты", "addon0.jkb"}, {"Вторая тема", "addon1.jkb"}})},
+                        {"Files", Folder},
+                        {"Files/addon0.jkb", Mine},
+                        {"Files/addon1.jkb", Second}};
     LayTree(Old, OldTree);
-    const TTree New {{"Appendix.lst", Entries({{"Анекдоты про студентов", "students.jkb"}})}, {"Files", "not a folder"}};
+    const TTree New{{"Appendix.lst", Entries({{"Анекдоты про студентов", "students.jkb"}})}, {"Files", "not a folder"}};
     LayTree(Here, New);
     const TTopicsTaken Result = TakeTopicsFrom(Old, Here);
     EXPECT_EQ(SnapshotTree(Here), New);

@@ -22,8 +22,8 @@ namespace {
 struct THeading {
     int Left, Top, Width, Height;
 };
-constexpr THeading LeftHeading {56, 19, 185, 22};
-constexpr THeading RightHeading {288, 19, 185, 22};
+constexpr THeading LeftHeading{56, 19, 185, 22};
+constexpr THeading RightHeading{288, 19, 185, 22};
 
 std::vector<uint32_t> Column(const FormDriver::TImageData& Image, const THeading& Heading, int X)
 {

@@ -69,7 +69,8 @@ inline TTree SnapshotTree(const std::string& Root)
             continue;
         }
         std::ifstream In(Entry.path(), std::ios::binary);
-        Tree[Path] = In ? std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()) : Unreadable;
+        Tree[Path] =
+            In ? std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()) : Unreadable;
     }
     return Tree;
 }

@@ -23,7 +23,8 @@ public:
     ~TempFolder()
     {
         std::error_code Ignored;
-        std::filesystem::permissions(Dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, Ignored);
+        std::filesystem::permissions(Dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     Ignored);
         std::filesystem::remove_all(Dir, Ignored);
     }
     TempFolder(const TempFolder&) = delete;

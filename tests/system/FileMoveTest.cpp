@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -33,14 +33,12 @@ const char* const MemoryBase = "/dev/shm";
 
 bool SameFileSystem(const std::string& A, const std::string& B)
 {
-    struct stat InfoA {}, InfoB {};
+    struct stat InfoA {
+    }, InfoB{};
     return stat(A.c_str(), &InfoA) != 0 || stat(B.c_str(), &InfoB) != 0 || InfoA.st_dev == InfoB.st_dev;
 }
 
-void Write(const std::string& Path, const std::string& Bytes)
-{
-    std::ofstream(Path, std::ios::binary) << Bytes;
-}
+void Write(const std::string& Path, const std::string& Bytes) { std::ofstream(Path, std::ios::binary) << Bytes; }
 
 std::string Read(const std::string& Path)
 {

@@ -1,5 +1,5 @@
-#include "system/SystemServices.h"
 #include "system/TextCodec.h"
+#include "system/SystemServices.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,7 @@ struct ShownCase {
 
 class DisplayText : public testing::TestWithParam<ShownCase> {};
 
-TEST_P(DisplayText, ShowsOldFilesAndUtf8Alike)
-{
-    EXPECT_EQ(DisplayUtf8(GetParam().Bytes), GetParam().Shown);
-}
+TEST_P(DisplayText, ShowsOldFilesAndUtf8Alike) { EXPECT_EQ(DisplayUtf8(GetParam().Bytes), GetParam().Shown); }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DisplayText,
                          testing::Values(ShownCase{"plain_ASCII", "plain ASCII", "plain ASCII"},

@@ -12,11 +12,29 @@ namespace {
 
 // A topic of four pages: the first pair with a heading of its own on the
 // right, "&" in the text, and the second pair in code page 1251.
-const std::string Topic = CrLfLines({"", "", "HEADER", "LAST PAGE=4", "}",
-                                     "PAGE 1", "{", "Tom && Jerry", "&Cats", "}",
-                                     "PAGE 2", "{", "#caption Mice", "two", "}",
-                                     "PAGE 3", "{", "\xCA\xEE\xF2 \xC2\xE0\xF1\xFC\xEA\xE0", "}",
-                                     "PAGE 4", "{", "four", "}"});
+const std::string Topic = CrLfLines({"",
+                                     "",
+                                     "HEADER",
+                                     "LAST PAGE=4",
+                                     "}",
+                                     "PAGE 1",
+                                     "{",
+                                     "Tom && Jerry",
+                                     "&Cats",
+                                     "}",
+                                     "PAGE 2",
+                                     "{",
+                                     "#caption Mice",
+                                     "two",
+                                     "}",
+                                     "PAGE 3",
+                                     "{",
+                                     "\xCA\xEE\xF2 \xC2\xE0\xF1\xFC\xEA\xE0",
+                                     "}",
+                                     "PAGE 4",
+                                     "{",
+                                     "four",
+                                     "}"});
 
 struct Expected {
     const char* Role;
@@ -139,8 +157,8 @@ TEST_F(AccessibilityTest, LabelsReadAsTheyAreDrawn)
         {"Tom && Jerry", "Tom & Jerry"},
         {"end&", "end"},
         {std::string("shown\0hidden", 12), "shown"},
-        {"\xCA\xEE\xF2", "Кот"},                 // code page 1251
-        {"Кот", "Кот"},                           // UTF-8 as it is
+        {"\xCA\xEE\xF2", "Кот"}, // code page 1251
+        {"Кот", "Кот"},          // UTF-8 as it is
         {"one\r\ntwo\rthree\nfour", "one\ntwo\nthree\nfour"},
         {"<b>bold</b>", "<b>bold</b>"},
     };
@@ -171,12 +189,11 @@ TEST_F(AccessibilityTest, PressingTheForwardCornerTurnsThePageAndTellsTheNewText
     // unchanged left heading is not told.
     std::vector<std::string> Sorted = Told;
     std::sort(Sorted.begin(), Sorted.end());
-    EXPECT_EQ(Sorted, (std::vector<std::string>{"focus Tales 3 4", "name-changed  Tales ", "name-changed 3", "name-changed 4",
-                                                "name-changed four\n", "name-changed Кот Васька\n",
-                                                "text-changed  Mice  ->  Tales ", "text-changed 1 -> 3",
-                                                "text-changed 2 -> 4",
-                                                "text-changed Tom & Jerry\nCats\n -> Кот Васька\n",
-                                                "text-changed two\n -> four\n"}));
+    EXPECT_EQ(Sorted, (std::vector<std::string>{
+                          "focus Tales 3 4", "name-changed  Tales ", "name-changed 3", "name-changed 4",
+                          "name-changed four\n", "name-changed Кот Васька\n", "text-changed  Mice  ->  Tales ",
+                          "text-changed 1 -> 3", "text-changed 2 -> 4",
+                          "text-changed Tom & Jerry\nCats\n -> Кот Васька\n", "text-changed two\n -> four\n"}));
     // The reader is sent to the new place after it has heard the changes.
     EXPECT_EQ(Told.back(), "focus Tales 3 4");
 
@@ -342,7 +359,8 @@ TEST_F(AccessibilityTest, EveryTurnSendsTheReaderToTheNewPlaceOnlyWhileTheBookIs
     ShowPages();
     std::vector<std::string> Told = StopRecording();
     EXPECT_FALSE(Told.empty());
-    EXPECT_TRUE(std::none_of(Told.begin(), Told.end(), [](const std::string& Line) { return Line.starts_with("focus "); }));
+    EXPECT_TRUE(
+        std::none_of(Told.begin(), Told.end(), [](const std::string& Line) { return Line.starts_with("focus "); }));
 
     ShowBook();
     StartRecording();

@@ -64,7 +64,7 @@ TEST_F(ContentsDialogTest, HeaderDragsTheWindowAndItReopensWhereItWasLeft)
         ListPressLeft = Form2->Left();
         Press(*Form2, 100, 10);
         MoveTo(*Form2, 100 + 300, 10 + 200); // running ahead of the window
-        Release(*Form2, 100, 10); // the pointer is over the same point of the header
+        Release(*Form2, 100, 10);            // the pointer is over the same point of the header
         Key(*Form2, TKey::AltF4);
     });
     Form2->ShowModal();

@@ -27,7 +27,10 @@ protected:
     {
         FormDriver::Press(*Form1, ScreenX - Form1->Left(), ScreenY - Form1->Top(), Button);
     }
-    void MoveAt(int ScreenX, int ScreenY) { FormDriver::MoveTo(*Form1, ScreenX - Form1->Left(), ScreenY - Form1->Top()); }
+    void MoveAt(int ScreenX, int ScreenY)
+    {
+        FormDriver::MoveTo(*Form1, ScreenX - Form1->Left(), ScreenY - Form1->Top());
+    }
     void ReleaseAt(int ScreenX, int ScreenY, TMouseButton Button = mbLeft)
     {
         FormDriver::Release(*Form1, ScreenX - Form1->Left(), ScreenY - Form1->Top(), Button);

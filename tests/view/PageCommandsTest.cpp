@@ -1,5 +1,5 @@
-#include "BookFixture.h"
 #include "view/PageCommands.h"
+#include "BookFixture.h"
 
 #include <limits>
 
@@ -16,17 +16,17 @@ struct CommandCase {
 const CommandCase Cases[] = {
     // current, last -> after forward, after back, after last
     {1, 6, 3, 1, 5},
-    {5, 6, 5, 3, 5},          // forward stops at the last pair
+    {5, 6, 5, 3, 5}, // forward stops at the last pair
     {5, 7, 7, 3, 7},
     {7, 7, 7, 5, 7},
-    {1, 0, 1, 1, -1},         // no header: last gives -1
+    {1, 0, 1, 1, -1}, // no header: last gives -1
     {1, -4, 1, 1, -5},
     {1, -3, 1, 1, -3},
     {1, 1, 1, 1, 1},
-    {3, 2, 3, 1, 1},          // back stops at the pair 1-2
+    {3, 2, 3, 1, 1}, // back stops at the pair 1-2
     {Max - 1, Max, Max - 1, Max - 3, Max},
     {Max, Max, Max, Max - 2, Max}, // forward would leave the range: no change
-    {1, Min, 1, 1, 1},        // last would be Min - 1: no change
+    {1, Min, 1, 1, 1},             // last would be Min - 1: no change
     {Min, 5, Min + 2, Min, 5},
 };
 
@@ -44,8 +44,8 @@ TEST(PageCommands, MoveByTheRulesAndNeverLeaveThe32BitRange)
 
 TEST_F(BookTest, EveryCommandRedrawsTheBookFromTheFile)
 {
-    WriteTopic("t.jkb", CrLfLines({"PAGE 1", "{", "one", "}", "PAGE 2", "{", "two", "}", "PAGE 3", "{", "three", "}",
-                                   "PAGE 4", "{", "four", "}", "PAGE 5", "{", "five", "}"}));
+    WriteTopic("t.jkb", CrLfLines({"PAGE 1", "{", "one",    "}", "PAGE 2", "{", "two",    "}", "PAGE 3", "{",
+                                   "three",  "}", "PAGE 4", "{", "four",   "}", "PAGE 5", "{", "five",   "}"}));
     Open({"T"}, 0, "t.jkb", 1, 5);
     ShowBook();
     FormDriver::Click(*Form1, 490, 25); // the right page's corner

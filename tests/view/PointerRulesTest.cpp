@@ -56,7 +56,7 @@ TEST_F(PointerRulesTest, WhileTheLeftButtonIsHeldOnlyTheCapturingControlSeesTheP
     const auto Second = [](const TImageData& Image) { return Image.Area(587, 24, 40, 40); };
 
     MoveTo(*Form1, 550, 40);
-    Press(*Form1, 550, 40); // on the first button
+    Press(*Form1, 550, 40);   // on the first button
     MoveTo(*Form1, 100, 150); // over a page, the button held
     EXPECT_EQ(CursorShown(*Form1), TCursorKind::Hand) << "the capturing button's cursor stays";
     MoveTo(*Form1, 605, 40); // on to the second button
@@ -105,20 +105,20 @@ TEST_F(PointerRulesTest, HintsStayOnTheScreenNearEachEdge)
     const TRect Area = AvailableScreenArea();
     struct Case {
         const char* Edge;
-        Point Control;   // client point over a control with a hint
-        Point OnScreen;  // where that point is put on the screen
-        bool Above;      // no room below the pointer
+        Point Control;  // client point over a control with a hint
+        Point OnScreen; // where that point is put on the screen
+        bool Above;     // no room below the pointer
     };
     const int Right = Area.Left + Area.Width, Bottom = Area.Top + Area.Height;
     // A different control each time: after the first hint, the next one
     // comes at once.
     const Case Cases[] = {
-        {"left", {540, 40}, {Area.Left + 2, Area.Top + 200}, false},     // first page
-        {"top", {600, 26}, {Area.Left + 300, Area.Top + 2}, false},      // last page
-        {"right", {620, 140}, {Right - 3, Area.Top + 200}, false},       // more topics
-        {"bottom", {314, 420}, {Area.Left + 300, Bottom - 3}, true},     // the cross
-        {"bottom right", {620, 410}, {Right - 3, Bottom - 3}, true},     // help
-        {"top left", {33, 15}, {Area.Left + 1, Area.Top + 1}, false},    // left corner
+        {"left", {540, 40}, {Area.Left + 2, Area.Top + 200}, false},  // first page
+        {"top", {600, 26}, {Area.Left + 300, Area.Top + 2}, false},   // last page
+        {"right", {620, 140}, {Right - 3, Area.Top + 200}, false},    // more topics
+        {"bottom", {314, 420}, {Area.Left + 300, Bottom - 3}, true},  // the cross
+        {"bottom right", {620, 410}, {Right - 3, Bottom - 3}, true},  // help
+        {"top left", {33, 15}, {Area.Left + 1, Area.Top + 1}, false}, // left corner
     };
     for (const Case& C : Cases) {
         Form1->SetLeft(C.OnScreen.X - C.Control.X);

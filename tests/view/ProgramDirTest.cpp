@@ -8,7 +8,6 @@
 
 namespace fs = std::filesystem;
 
-
 TEST(ProgramDir, IsTheExecutablesOwnFolderHoweverItIsStarted)
 {
     TempFolder Place;

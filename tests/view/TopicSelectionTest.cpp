@@ -5,8 +5,8 @@ using namespace FormDriver;
 
 namespace {
 
-const std::string Cats = CrLfLines({"", "", "HEADER", "LAST PAGE=4", "}", "PAGE 1", "{", "cat one", "}",
-                                    "PAGE 2", "{", "cat two", "}", "PAGE 3", "{", "cat three", "}"});
+const std::string Cats = CrLfLines({"", "", "HEADER", "LAST PAGE=4", "}", "PAGE 1", "{", "cat one", "}", "PAGE 2", "{",
+                                    "cat two", "}", "PAGE 3", "{", "cat three", "}"});
 const std::string Dogs = CrLfLines({"", "", "HEADER", "LAST PAGE=2", "}", "PAGE 1", "{", "dog one", "}"});
 
 } // namespace

@@ -1,23 +1,23 @@
+#include "view/TwoPageView.h"
 #include "BookFixture.h"
 #include "CaseName.h"
 #include "system/Errors.h"
-#include "view/TwoPageView.h"
 
 namespace {
 
 // Pages 1 to 6 of a topic, each page saying its number.
-const std::string SixPages = CrLfLines({"", "", "NAME: Six", "HEADER", "LAST PAGE=6", "}",
-                                        "PAGE 1", "{", "one", "}", "PAGE 2", "{", "two", "}",
-                                        "PAGE 3", "{", "three", "}", "PAGE 4", "{", "four", "}",
-                                        "PAGE 5", "{", "five", "}", "PAGE 6", "{", "six", "}"});
+const std::string SixPages =
+    CrLfLines({"",       "",  "NAME: Six", "HEADER", "LAST PAGE=6", "}", "PAGE 1", "{", "one",    "}",
+               "PAGE 2", "{", "two",       "}",      "PAGE 3",      "{", "three",  "}", "PAGE 4", "{",
+               "four",   "}", "PAGE 5",    "{",      "five",        "}", "PAGE 6", "{", "six",    "}"});
 
 struct ViewCase {
     const char* Name;
     std::string Topic;
     int32_t Page;
     int32_t Last;
-    std::string Left, Right;           // page texts
-    std::string LeftHead, RightHead;   // headings
+    std::string Left, Right;         // page texts
+    std::string LeftHead, RightHead; // headings
     std::string LeftNumber, RightNumber;
 };
 

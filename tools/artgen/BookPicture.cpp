@@ -8,9 +8,9 @@
 #include "Pictures.h"
 #include "Quantize.h"
 
+#include <cmath>
 #include <QPainter>
 #include <QTransform>
-#include <cmath>
 
 namespace artgen {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "Color.h"
 
+#include <functional>
 #include <QImage>
 #include <QPainterPath>
-#include <functional>
 
 namespace artgen {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Colours as real numbers, so shading and mixing do not lose precision before the final rounding.
 
-#include <QColor>
 #include <algorithm>
 #include <cmath>
+#include <QColor>
 
 namespace artgen {
 

@@ -6,9 +6,9 @@
 
 #include "Pictures.h"
 
+#include <array>
 #include <QPainter>
 #include <QPainterPath>
-#include <array>
 
 namespace artgen {
 namespace {
@@ -19,26 +19,10 @@ constexpr int HotSpotX = 12, HotSpotY = 7;
 // '#' black, 'o' white, '.' transparent.
 constexpr int Columns = 17;
 constexpr std::array<const char*, 21> Hand = {
-    ".....##..........",
-    "....#oo#.........",
-    "....#oo#.........",
-    "....#oo#.........",
-    "....#oo###.......",
-    "....#oo#oo###....",
-    "....#oo#oo#oo###.",
-    "....#oo#oo#oo#oo#",
-    ".####oo#oo#oo#oo#",
-    "#ooo#oo#oo#oo#oo#",
-    "#ooooooooooooooo#",
-    ".##ooooooooooooo#",
-    "...#oooooooooooo#",
-    "....#ooooooooooo#",
-    "....#ooooooooooo#",
-    "....#oooooooooo#.",
-    ".....#ooooooooo#.",
-    ".....#oooooooo#..",
-    "......#########..",
-    "......#ooooooo#..",
+    ".....##..........", "....#oo#.........", "....#oo#.........", "....#oo#.........", "....#oo###.......",
+    "....#oo#oo###....", "....#oo#oo#oo###.", "....#oo#oo#oo#oo#", ".####oo#oo#oo#oo#", "#ooo#oo#oo#oo#oo#",
+    "#ooooooooooooooo#", ".##ooooooooooooo#", "...#oooooooooooo#", "....#ooooooooooo#", "....#ooooooooooo#",
+    "....#oooooooooo#.", ".....#ooooooooo#.", ".....#oooooooo#..", "......#########..", "......#ooooooo#..",
     "......#########..",
 };
 
@@ -55,7 +39,6 @@ QImage DrawPixelHand()
     return Cursor;
 }
 
-
 // A finger's top from its left edge to its right edge, three design pixels apart, at height Top.
 void FingerTop(QPainterPath& P, double LeftX, double Top)
 {
@@ -70,8 +53,8 @@ QPainterPath HandOutline()
 {
     QPainterPath P;
     P.moveTo(4.5, 8.5);
-    FingerTop(P, 4.5, 0.5);  // the index finger, pointing up
-    FingerTop(P, 7.5, 4.5);  // the folded middle, ring and little fingers
+    FingerTop(P, 4.5, 0.5); // the index finger, pointing up
+    FingerTop(P, 7.5, 4.5); // the folded middle, ring and little fingers
     FingerTop(P, 10.5, 5.5);
     FingerTop(P, 13.5, 6.5);
     P.lineTo(16.5, 14.5);

@@ -6,9 +6,9 @@
 #include "Marble.h"
 #include "Pictures.h"
 
+#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
-#include <cmath>
 #include <vector>
 
 namespace artgen {
@@ -187,8 +187,9 @@ QImage DrawHelpPicture(int Scale)
     QImage Picture = NewCanvas(Width, Height, Scale, QImage::Format_RGB32);
     for (int Y = 0; Y < Picture.height(); ++Y)
         for (int X = 0; X < Picture.width(); ++X)
-            Picture.setPixel(X, Y, ToQRgb(MarbleAt(HelpPictureLeft + double(X) / Scale,
-                                                   HelpPictureTop + double(Y) / Scale, 1.0 / Scale)));
+            Picture.setPixel(
+                X, Y,
+                ToQRgb(MarbleAt(HelpPictureLeft + double(X) / Scale, HelpPictureTop + double(Y) / Scale, 1.0 / Scale)));
     QPainter Painter(&Picture);
     Painter.setRenderHint(QPainter::Antialiasing);
     PaintPool(Painter);

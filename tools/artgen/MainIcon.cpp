@@ -66,7 +66,9 @@ QString StrokeAttributes(const QPen& Pen)
     if (Pen.style() == Qt::NoPen)
         return QStringLiteral(" stroke=\"none\"");
     const char* Cap = Pen.capStyle() == Qt::RoundCap ? "round" : Pen.capStyle() == Qt::FlatCap ? "butt" : "square";
-    const char* Join = Pen.joinStyle() == Qt::RoundJoin ? "round" : Pen.joinStyle() == Qt::MiterJoin ? "miter" : "bevel";
+    const char* Join = Pen.joinStyle() == Qt::RoundJoin   ? "round"
+                       : Pen.joinStyle() == Qt::MiterJoin ? "miter"
+                                                          : "bevel";
     return ColourAttributes("stroke", Pen.color())
            + QStringLiteral(" stroke-width=\"%1\" stroke-linecap=\"%2\" stroke-linejoin=\"%3\"")
                  .arg(Number(Pen.widthF()), Cap, Join);
@@ -79,7 +81,8 @@ public:
         QString Points;
         for (const QPointF& P : Shape)
             Points += Number(P.x()) + "," + Number(P.y()) + " ";
-        Body += QStringLiteral("  <polygon points=\"%1\"%2%3/>\n").arg(Points.trimmed(), FillAttributes(Fill), StrokeAttributes(Edge));
+        Body += QStringLiteral("  <polygon points=\"%1\"%2%3/>\n")
+                    .arg(Points.trimmed(), FillAttributes(Fill), StrokeAttributes(Edge));
     }
     void Line(QPointF From, QPointF To, const QPen& Pen) override
     {
@@ -88,8 +91,9 @@ public:
     }
     QByteArray Document() const
     {
-        return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 32 32\">\n")
+        return (QStringLiteral(
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 32 32\">\n")
                 + (Definitions.isEmpty() ? QString() : "  <defs>\n" + Definitions + "  </defs>\n") + Body + "</svg>\n")
             .toUtf8();
     }
@@ -103,11 +107,13 @@ private:
             return ColourAttributes("fill", Fill.color());
         const auto* G = static_cast<const QLinearGradient*>(Fill.gradient());
         const QString Id = QStringLiteral("g%1").arg(++Gradients);
-        Definitions += QStringLiteral("    <linearGradient id=\"%1\" gradientUnits=\"userSpaceOnUse\" x1=\"%2\" y1=\"%3\" x2=\"%4\" y2=\"%5\">\n")
+        Definitions += QStringLiteral("    <linearGradient id=\"%1\" gradientUnits=\"userSpaceOnUse\" x1=\"%2\" "
+                                      "y1=\"%3\" x2=\"%4\" y2=\"%5\">\n")
                            .arg(Id, Number(G->start().x()), Number(G->start().y()), Number(G->finalStop().x()),
                                 Number(G->finalStop().y()));
         for (const auto& [At, Colour] : G->stops())
-            Definitions += QStringLiteral("      <stop offset=\"%1\" stop-color=\"%2\"/>\n").arg(Number(At), Colour.name());
+            Definitions +=
+                QStringLiteral("      <stop offset=\"%1\" stop-color=\"%2\"/>\n").arg(Number(At), Colour.name());
         Definitions += QStringLiteral("    </linearGradient>\n");
         return QStringLiteral(" fill=\"url(#%1)\"").arg(Id);
     }
@@ -206,10 +212,7 @@ QImage LargeIcon(int Size)
 
 } // namespace
 
-QImage DrawMainIcon(int Size)
-{
-    return Size <= 32 ? ClassicIcon(Size) : LargeIcon(Size);
-}
+QImage DrawMainIcon(int Size) { return Size <= 32 ? ClassicIcon(Size) : LargeIcon(Size); }
 
 bool WriteScalableIcon(const QString& Path)
 {

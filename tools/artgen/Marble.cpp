@@ -7,8 +7,8 @@
 namespace artgen {
 namespace {
 
-constexpr std::uint32_t CloudSeed = 11, WarpSeed = 17, PinkSeed = 23, PinkMaskSeed = 29, RedSeed = 37,
-                        RedMaskSeed = 41, GrainSeed = 53;
+constexpr std::uint32_t CloudSeed = 11, WarpSeed = 17, PinkSeed = 23, PinkMaskSeed = 29, RedSeed = 37, RedMaskSeed = 41,
+                        GrainSeed = 53;
 
 // A vein is where a turbulent stripe pattern crosses zero; sharpness sets how thin it is.
 double Vein(double Stripe, double Sharpness) { return std::pow(1 - std::fabs(std::sin(Stripe)), Sharpness); }

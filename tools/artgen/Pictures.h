@@ -13,16 +13,16 @@ constexpr QRgb HelpPictureKey = 0xFFB098A0;   // red 176, green 152, blue 160
 
 // Each is drawn from its design at Scale device pixels per design pixel (1, 2 or 3): the sizes
 // below are those at 1x, what the program shows at 100 %.
-QImage DrawBookPicture(int Scale);                 // 640 x 450, 8 bits per pixel
+QImage DrawBookPicture(int Scale);                   // 640 x 450, 8 bits per pixel
 QImage DrawArrowPicture(bool PointsLeft, int Scale); // 36 x 36, the first-page or last-page arrow
-QImage DrawContentsPicture(int Scale);             // 36 x 36, the stack of books
-QImage DrawCopyPicture(int Scale);                 // 36 x 36, the clipboard
-QImage DrawHomePicture(int Scale);                 // 36 x 36, the browser's e
-QImage DrawAddTopicsPicture(int Scale);            // 36 x 36, the case with a plus
-QImage DrawHelpPicture(int Scale);                 // 84 x 67, HELP! on the window's marble
-QImage DrawContentsHeader(int Scale);              // 268 x 34
-QImage DrawHandCursor(int Scale);                  // 32 x 32; its hot spot in the texts HotSpotX, HotSpotY
-QImage DrawMainIcon(int Size);                     // Size x Size, transparent ground
+QImage DrawContentsPicture(int Scale);               // 36 x 36, the stack of books
+QImage DrawCopyPicture(int Scale);                   // 36 x 36, the clipboard
+QImage DrawHomePicture(int Scale);                   // 36 x 36, the browser's e
+QImage DrawAddTopicsPicture(int Scale);              // 36 x 36, the case with a plus
+QImage DrawHelpPicture(int Scale);                   // 84 x 67, HELP! on the window's marble
+QImage DrawContentsHeader(int Scale);                // 268 x 34
+QImage DrawHandCursor(int Scale);                    // 32 x 32; its hot spot in the texts HotSpotX, HotSpotY
+QImage DrawMainIcon(int Size);                       // Size x Size, transparent ground
 // The sizes the icon is drawn in, each for its size.
 constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 // The icon as a scalable picture (SVG). False if the file cannot be written.

@@ -43,7 +43,7 @@ QImage Disabled(const QImage& Picture)
 void Place(QPainter& Painter, const QImage& Picture, QRect Button)
 {
     Painter.drawImage(Button.x() + (Button.width() - Picture.width()) / 2,
-                Button.y() + (Button.height() - Picture.height()) / 2, Picture);
+                      Button.y() + (Button.height() - Picture.height()) / 2, Picture);
 }
 
 QFont LabelFont(int Pixels, bool Underline)
@@ -71,10 +71,10 @@ void PaintSampleText(QPainter& Painter)
         "- Вот, пожалуйста, телефонный справочник.\n- А сюжет там есть?\n- Есть, но персонажей многовато.\n\n"
         "Встречаются два соседа:\n- Ты почему вчера так поздно свет не гасил?\n- Книгу читал.\n"
         "- Интересная?\n- Не знаю, я её всё никак открыть не мог.");
-    const QString Right = QString::fromUtf8(
-        "Учитель спрашивает ученика:\n- Вовочка, почему ты опять без домашнего задания?\n"
-        "- Я его делал, но кот сел на тетрадку и заснул. Не будить же его!\n\n"
-        "- Доктор, я всё время забываю, что мне говорят.\n- И давно это у вас?\n- Что давно?");
+    const QString Right =
+        QString::fromUtf8("Учитель спрашивает ученика:\n- Вовочка, почему ты опять без домашнего задания?\n"
+                          "- Я его делал, но кот сел на тетрадку и заснул. Не будить же его!\n\n"
+                          "- Доктор, я всё время забываю, что мне говорят.\n- И давно это у вас?\n- Что давно?");
     Painter.drawText(QRect(48, 48, 201, 288), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Left);
     Painter.drawText(QRect(284, 48, 201, 288), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Right);
 }

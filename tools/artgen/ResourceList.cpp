@@ -11,9 +11,9 @@ namespace artgen {
 bool WriteResourceList(const QString& Path)
 {
     const std::pair<const char*, const char*> Pictures[] = {
-        {"pictures/", "book"}, {"pictures/", "first"}, {"pictures/", "last"}, {"pictures/", "contents"},
-        {"pictures/", "copy"}, {"pictures/", "help"}, {"pictures/", "home"}, {"pictures/", "addtopics"},
-        {"pictures/", "contents_header"},
+        {"pictures/", "book"},     {"pictures/", "first"},     {"pictures/", "last"},
+        {"pictures/", "contents"}, {"pictures/", "copy"},      {"pictures/", "help"},
+        {"pictures/", "home"},     {"pictures/", "addtopics"}, {"pictures/", "contents_header"},
     };
     QByteArray Text = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/\">\n";
     auto Entry = [&](const QString& Alias, const QString& File) {

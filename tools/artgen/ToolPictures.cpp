@@ -152,8 +152,18 @@ QImage DrawAddTopicsPicture(int Scale)
     Painter.drawRect(QRectF(9.5, 16.5, 3, 3)); // the locks
     Painter.drawRect(QRectF(22.5, 16.5, 3, 3));
     // The green plus at the lower right.
-    const QPolygonF Plus({{25.5, 20.5}, {29.5, 20.5}, {29.5, 24.5}, {33.5, 24.5}, {33.5, 28.5}, {29.5, 28.5},
-                          {29.5, 32.5}, {25.5, 32.5}, {25.5, 28.5}, {21.5, 28.5}, {21.5, 24.5}, {25.5, 24.5}});
+    const QPolygonF Plus({{25.5, 20.5},
+                          {29.5, 20.5},
+                          {29.5, 24.5},
+                          {33.5, 24.5},
+                          {33.5, 28.5},
+                          {29.5, 28.5},
+                          {29.5, 32.5},
+                          {25.5, 32.5},
+                          {25.5, 28.5},
+                          {21.5, 28.5},
+                          {21.5, 24.5},
+                          {25.5, 24.5}});
     Painter.setPen(QPen(QColor(0, 60, 0), 1.0));
     Painter.setBrush(Vertical(20, 33, QColor(90, 240, 90), QColor(0, 150, 20)));
     Painter.drawPolygon(Plus);

@@ -8,10 +8,10 @@
 
 #include "Pictures.h"
 
-#include <QDir>
-#include <QGuiApplication>
 #include <cstdio>
 #include <functional>
+#include <QDir>
+#include <QGuiApplication>
 
 namespace {
 
