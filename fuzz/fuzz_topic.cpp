@@ -83,16 +83,16 @@ void CheckScanners(const std::string& Bytes)
         Require(Copied == Plain, "the copiers copy the same");
     }
     for (size_t From = 2; From <= Bytes.size(); From += 1 + From / 8) {
-        const size_t Plain =
+        const size_t Found =
             FindLineStartHolding(TLineScanner::OneByOne, Bytes.data(), From, Bytes.size(), 'P', 'p', '\x1A');
         for (const TLineScanner Scanner : {TLineScanner::Fastest, TLineScanner::Sse2})
-            Require(FindLineStartHolding(Scanner, Bytes.data(), From, Bytes.size(), 'P', 'p', '\x1A') == Plain,
+            Require(FindLineStartHolding(Scanner, Bytes.data(), From, Bytes.size(), 'P', 'p', '\x1A') == Found,
                     "the scanners agree");
-        if (Plain < Bytes.size()) {
-            const char Before = Bytes[Plain - 1];
-            Require(Bytes[Plain] == '\x1A'
-                        || ((Bytes[Plain] | 0x20) == 'p'
-                            && (Before == '\r' || (Before == '\n' && Bytes[Plain - 2] == '\r'))),
+        if (Found < Bytes.size()) {
+            const char Before = Bytes[Found - 1];
+            Require(Bytes[Found] == '\x1A'
+                        || ((Bytes[Found] | 0x20) == 'p'
+                            && (Before == '\r' || (Before == '\n' && Bytes[Found - 2] == '\r'))),
                     "a line start holding the letter, or the end of the text, is found");
         }
     }
