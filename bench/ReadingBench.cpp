@@ -177,8 +177,9 @@ void BM_LastPair_Painted_Cold(benchmark::State& State)
 }
 
 // A click on the right page's corner, from the first pair to the second,
-// and the book painted: with pages of 1.6 kB (the 1 MB topic) and of 1 MB.
-void BM_PageTurn_Painted(benchmark::State& State)
+// with pages of 1.6 kB (the 1 MB topic) and of 1 MB; the book painted after
+// each turn, or nothing painted (the pages only read into the labels).
+void TurnToTheSecondPair(benchmark::State& State, bool Painted)
 {
     const TBenchTopic* Topic = TopicOrSkip(State);
     if (!Topic)
@@ -188,28 +189,17 @@ void BM_PageTurn_Painted(benchmark::State& State)
     for (auto _ : State) {
         CurrentPage = 1;
         Form1->Image3Click(Form1);
-        FormDriver::PaintNow(*Form1);
+        if (Painted)
+            FormDriver::PaintNow(*Form1);
     }
+    if (!Painted)
+        FormDriver::ProcessEvents();
     if (CurrentPage != 3 || Form1->LeftPage->Caption().empty() || Form1->RightPage->Caption().empty())
         State.SkipWithError("the turn did not show pages 3 and 4");
 }
 
-// The same turn with nothing painted: the pages read into the labels.
-void BM_PageTurn_Unpainted(benchmark::State& State)
-{
-    const TBenchTopic* Topic = TopicOrSkip(State);
-    if (!Topic)
-        return;
-    ShowBook();
-    ChooseTopic(Topic->Row);
-    for (auto _ : State) {
-        CurrentPage = 1;
-        Form1->Image3Click(Form1);
-    }
-    FormDriver::ProcessEvents();
-    if (CurrentPage != 3 || Form1->LeftPage->Caption().empty() || Form1->RightPage->Caption().empty())
-        State.SkipWithError("the turn did not show pages 3 and 4");
-}
+void BM_PageTurn_Painted(benchmark::State& State) { TurnToTheSecondPair(State, true); }
+void BM_PageTurn_Unpainted(benchmark::State& State) { TurnToTheSecondPair(State, false); }
 
 // What any reader of the whole file must at least do: read it in large
 // blocks and find its line ends. Nothing is kept.

@@ -65,6 +65,23 @@ protected:
                                          : std::to_string(std::stoul(TransientFor.substr(Hash + 2), nullptr, 16));
     }
 
+    // Under openbox, the help window of the open book; empty where either
+    // did not come.
+    std::string HelpUnderOpenbox()
+    {
+        if (!X.StartWindowManager()) {
+            ADD_FAILURE() << "openbox did not start";
+            return {};
+        }
+        const Geometry G = OpenTheBook();
+        if (Book.empty())
+            return {};
+        X.Click(G.X + 580, G.Y + 375);
+        const std::string Help = X.WaitForWindow(HelpSize);
+        EXPECT_FALSE(Help.empty()) << "the help window did not appear";
+        return Help;
+    }
+
     std::string Contents, Book;
 };
 
@@ -107,12 +124,8 @@ TEST_F(WindowSystem, WindowsGoByTheProgramsNameAndTheDialogsBelongToTheBook)
 
 TEST_F(WindowSystem, UnderAWindowManagerTheHelpWindowHasATitleAndACloseButtonOnly)
 {
-    ASSERT_TRUE(X.StartWindowManager()) << "openbox did not start";
-    const Geometry G = OpenTheBook();
-    ASSERT_FALSE(Book.empty());
-    X.Click(G.X + 580, G.Y + 375);
-    const std::string Help = X.WaitForWindow(HelpSize);
-    ASSERT_FALSE(Help.empty()) << "the help window did not appear";
+    const std::string Help = HelpUnderOpenbox();
+    ASSERT_FALSE(Help.empty());
     std::string Actions;
     ASSERT_TRUE(Eventually([&] { return !(Actions = X.Property(Help, "_NET_WM_ALLOWED_ACTIONS")).empty(); }));
     EXPECT_NE(Actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << Actions;
@@ -404,12 +417,8 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, MinimisedHelp,
 
 TEST_F(WindowSystem, AFramedWindowIsCentredByItsFrame)
 {
-    ASSERT_TRUE(X.StartWindowManager()) << "openbox did not start";
-    const Geometry G = OpenTheBook();
-    ASSERT_FALSE(Book.empty());
-    X.Click(G.X + 580, G.Y + 375);
-    const std::string Help = X.WaitForWindow(HelpSize);
-    ASSERT_FALSE(Help.empty()) << "the help window did not appear";
+    const std::string Help = HelpUnderOpenbox();
+    ASSERT_FALSE(Help.empty());
     std::string Extents;
     ASSERT_TRUE(Eventually([&] { return !(Extents = X.Property(Help, "_NET_FRAME_EXTENTS")).empty(); }));
     int Left = 0, Right = 0, Top = 0, Bottom = 0;
