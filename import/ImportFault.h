@@ -6,6 +6,7 @@
 #include "system/SystemServices.h"
 
 #include <string>
+#include <utility>
 
 enum class TImportStep {
     Choosing,         // the chosen file itself: missing, not a file, or one of the program's own
@@ -32,6 +33,12 @@ struct TImportFault {
     // not be made.
     std::string Name;
 };
+
+// The fault met at Step, with the name its words need, if any.
+inline TImportFault FaultAt(TImportStep Step, TFileFault Met = TFileFault::Failed, std::string Name = {})
+{
+    return {.Step = Step, .Fault = Met, .OwnFile = false, .Name = std::move(Name)};
+}
 
 // The user's words for it, without a period at the end.
 std::string FaultText(const TImportFault& Fault);

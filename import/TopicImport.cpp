@@ -25,19 +25,14 @@ int64_t FreeAddonNumber(const TProgramFolder& Program)
     return N;
 }
 
-TImportFault Fault(TImportStep Step, TFileFault Fault = TFileFault::Failed)
-{
-    return {.Step = Step, .Fault = Fault, .OwnFile = false, .Name = {}};
-}
-
 // What is refused before anything is opened: a pipe must not be read, and the
 // program's own files must not vanish into Files.
 std::optional<TImportFault> Refusal(const std::string& Chosen, const TProgramFolder& Program)
 {
     if (!NameTaken(Chosen))
-        return Fault(TImportStep::Choosing, TFileFault::NotFound);
+        return FaultAt(TImportStep::Choosing, TFileFault::NotFound);
     if (!RegularFileExists(Chosen))
-        return Fault(TImportStep::Choosing, TFileFault::NotRegular);
+        return FaultAt(TImportStep::Choosing, TFileFault::NotRegular);
     if (SameFile(Chosen, Program.Catalogue()) || SameFile(Chosen, ExecutablePath()))
         return TImportFault{.Step = TImportStep::Choosing, .Fault = TFileFault::Failed, .OwnFile = true, .Name = {}};
     return std::nullopt;
@@ -48,8 +43,8 @@ std::optional<TImportFault> Refusal(const std::string& Chosen, const TProgramFol
 TImportFault CatalogueFault(TFileFault Met, const TProgramFolder& Program)
 {
     if (Met == TFileFault::WriteDenied && !MayWrite(Program.Dir()))
-        return Fault(TImportStep::ProgramFolder, Met);
-    return Fault(TImportStep::Catalogue, Met);
+        return FaultAt(TImportStep::ProgramFolder, Met);
+    return FaultAt(TImportStep::Catalogue, Met);
 }
 
 // The steps of one file after the catalogue is locked, in an order that keeps
@@ -71,13 +66,13 @@ std::optional<TImportFault> BringIn(TCatalogueAppend& Catalogue, const std::stri
                          .CatalogueCreated = Catalogue.Created(),
                          .Entry = {}};
     if (const TFileFault Met = Catalogue.Plan(Title, Record.Target, Record.Entry); Met != TFileFault::None)
-        return Met == TFileFault::Failed ? Fault(TImportStep::ReadingCatalogue) : CatalogueFault(Met, Program);
+        return Met == TFileFault::Failed ? FaultAt(TImportStep::ReadingCatalogue) : CatalogueFault(Met, Program);
     if (const TFileFault Met = WriteNewFileDurably(RecordPath, RecordBytes(Record)); Met != TFileFault::None)
-        return Fault(TImportStep::Moving, Met);
+        return FaultAt(TImportStep::Moving, Met);
     if (const TFileFault Met = LinkOrCopyFile(Chosen, Target, Program.ImportCopy(), Record.KeepSource);
         Met != TFileFault::None) {
         RemoveFileDurably(RecordPath);
-        return Fault(TImportStep::Moving, Met);
+        return FaultAt(TImportStep::Moving, Met);
     }
     if (const TFileFault Met = Catalogue.Write(Record.Entry); Met != TFileFault::None) {
         // Write has put the old bytes back, unless the disk let it not; then
@@ -97,7 +92,7 @@ std::optional<TImportFault> BringIn(TCatalogueAppend& Catalogue, const std::stri
             // others' files, say): it stays the one copy.
             if (Catalogue.Undo(Record.Entry) == TFileFault::None && RemoveFileDurably(Target) == TFileFault::None)
                 RemoveFileDurably(RecordPath);
-            return Fault(TImportStep::Moving, Met);
+            return FaultAt(TImportStep::Moving, Met);
         }
     }
     // Not waited for: a record that a power cut brings back finds the entry
@@ -115,19 +110,19 @@ std::optional<TImportFault> ImportTopic(const std::string& Chosen, const TProgra
         return Refused;
     // Known before anything is written: a file that may not leave its folder.
     if (!IsSymbolicLink(Chosen) && !MayWrite(FolderOf(Chosen)))
-        return Fault(TImportStep::LeavingFolder, TFileFault::SourceFolderDenied);
+        return FaultAt(TImportStep::LeavingFolder, TFileFault::SourceFolderDenied);
     // A file that a failing disk lets be read only in part would be listed
     // under a title that is not its own.
     const TResult<std::string> Title = ReadTopicName(Chosen);
     if (!Title.Ok())
-        return Fault(TImportStep::ReadingTitle, Title.Fault);
+        return FaultAt(TImportStep::ReadingTitle, Title.Fault);
     TCatalogueAppend Catalogue;
     if (const TFileFault Met = Catalogue.Open(Program.Catalogue(), true); Met != TFileFault::None)
         return CatalogueFault(Met, Program);
     if (FinishRecordedImport(Catalogue, Program) == TRecovery::Kept)
-        return Fault(TImportStep::Recovering, KindOf(Program.ImportRecord()) == TNameKind::SymbolicLink
-                                                  ? TFileFault::SymbolicLink
-                                                  : TFileFault::Failed);
+        return FaultAt(TImportStep::Recovering, KindOf(Program.ImportRecord()) == TNameKind::SymbolicLink
+                                                    ? TFileFault::SymbolicLink
+                                                    : TFileFault::Failed);
     return BringIn(Catalogue, Chosen, Title.Value, Program);
 }
 

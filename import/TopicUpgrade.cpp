@@ -24,11 +24,6 @@ bool AlreadyHere(const TCatalogueEntry& Old, const std::string& OldPath, const T
     return false;
 }
 
-TImportFault Fault(TImportStep Step, TFileFault Met, std::string Name = {})
-{
-    return {.Step = Step, .Fault = Met, .OwnFile = false, .Name = std::move(Name)};
-}
-
 // The copy waits in a folder of the new program folder, on the same disk as
 // Files, so that the import's move of it is a rename; whatever the import
 // leaves of it is removed.
@@ -38,12 +33,12 @@ std::optional<TImportFault> TakeOne(const std::string& OldPath, const TProgramFo
     std::error_code Unknown;
     fs::remove_all(Waiting, Unknown);
     if (!fs::create_directory(Waiting, Unknown))
-        return MayWrite(Program.Dir()) ? Fault(TImportStep::Waiting, TFileFault::Failed, Waiting)
-                                       : Fault(TImportStep::ProgramFolder, TFileFault::WriteDenied);
+        return MayWrite(Program.Dir()) ? FaultAt(TImportStep::Waiting, TFileFault::Failed, Waiting)
+                                       : FaultAt(TImportStep::ProgramFolder, TFileFault::WriteDenied);
     const std::string Copy = Waiting + PathDelim + BaseName(OldPath);
     std::optional<TImportFault> Why;
     if (const TFileFault Met = CopyFile(OldPath, Copy); Met != TFileFault::None)
-        Why = Fault(TImportStep::Copying, Met);
+        Why = FaultAt(TImportStep::Copying, Met);
     else if (std::vector<TNotImported> Left = ImportFiles({Copy}, Program.Dir()); !Left.empty())
         Why = std::move(Left.front().Why);
     fs::remove_all(Waiting, Unknown);
@@ -68,7 +63,7 @@ TTopicsTaken TakeTopicsFrom(const std::string& OldProgramDir, const std::string&
     for (const TCatalogueEntry& Entry : ReadCatalogueEntries(Old.Catalogue())) {
         const std::string OldPath = Old.TopicPath(Entry.Name);
         if (!RegularFileExists(OldPath)) {
-            Result.Left.push_back({Entry.Name, Fault(TImportStep::FindingOldFile, TFileFault::NotFound)});
+            Result.Left.push_back({Entry.Name, FaultAt(TImportStep::FindingOldFile, TFileFault::NotFound)});
             continue;
         }
         if (AlreadyHere(Entry, OldPath, Program)) {
