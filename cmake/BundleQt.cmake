@@ -8,7 +8,10 @@
 # Each copied file is told where its neighbours are: a library looks beside
 # itself, a plugin two folders up in lib/.
 
+# file(INSTALL) puts DESTDIR in front of its destination itself; every
+# other command is given the staged folder, root.
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(prefix "${CMAKE_INSTALL_PREFIX}")
 find_program(PATCHELF patchelf REQUIRED)
 include(${VORVIK_SOURCE_DIR}/cmake/SystemLibraries.cmake)
 
@@ -19,7 +22,7 @@ foreach(plugin IN LISTS VORVIK_QT_PLUGINS)
     message(FATAL_ERROR "Qt plugin missing: ${source} (scripts/install-deps --release installs it)")
   endif()
   get_filename_component(folder ${plugin} DIRECTORY)
-  file(INSTALL DESTINATION ${root}/plugins/${folder} TYPE SHARED_LIBRARY FILES ${source})
+  file(INSTALL DESTINATION ${prefix}/plugins/${folder} TYPE SHARED_LIBRARY FILES ${source})
   list(APPEND plugins ${source})
 endforeach()
 
@@ -33,7 +36,7 @@ file(GET_RUNTIME_DEPENDENCIES
 if(unresolved)
   message(FATAL_ERROR "Libraries not found: ${unresolved}")
 endif()
-file(INSTALL DESTINATION ${root}/lib TYPE SHARED_LIBRARY FOLLOW_SYMLINK_CHAIN FILES ${libraries})
+file(INSTALL DESTINATION ${prefix}/lib TYPE SHARED_LIBRARY FOLLOW_SYMLINK_CHAIN FILES ${libraries})
 
 file(GLOB copied_libraries LIST_DIRECTORIES false ${root}/lib/*.so*)
 foreach(library IN LISTS copied_libraries)
@@ -104,7 +107,7 @@ endforeach()
 list(REMOVE_DUPLICATES common)
 foreach(text IN LISTS common)
   if(EXISTS ${text})
-    file(INSTALL DESTINATION ${root}/licenses/common-licenses FILES ${text} FOLLOW_SYMLINK_CHAIN)
+    file(INSTALL DESTINATION ${prefix}/licenses/common-licenses FILES ${text} FOLLOW_SYMLINK_CHAIN)
   endif()
 endforeach()
 
