@@ -205,9 +205,8 @@ public:
     void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    // Where the character is drawn on the screen, in device pixels: the
-    // whole pixels that cover it (a box of no width stays one pixel wide);
-    // none for one cut off.
+    // Where the character is drawn on the screen, in device pixels (a box
+    // narrower than a pixel is one pixel wide); none for one cut off.
     QRect characterRect(int Offset) const override
     {
         const std::vector<QRectF>& Shown = Boxes();

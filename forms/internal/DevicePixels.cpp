@@ -50,8 +50,10 @@ QPointF FromLogical(QPointF Logical, const QScreen* Fallback)
 namespace {
 
 // A widget's window: its monitor, and where its client area's top-left
-// corner lies on the desktop in device pixels (Qt places a window on its
-// monitor by that monitor's scale).
+// corner lies on the desktop in device pixels. Qt places a window on its
+// monitor by that monitor's scale, at the whole device pixel nearest to its
+// logical place, and tells a place the window system gave it as the nearest
+// logical one: at a fractional scale, one device pixel off at most.
 struct TWindowPlace {
     const QScreen* Screen = nullptr;
     QPointF Origin;
@@ -66,7 +68,8 @@ TWindowPlace PlaceOf(const QWidget& Widget)
     Place.Ratio = Place.Screen ? Place.Screen->devicePixelRatio() : 1;
     const QPointF Logical(Window->mapToGlobal(QPoint(0, 0)));
     const QPointF MonitorOrigin = Place.Screen ? QPointF(Place.Screen->geometry().topLeft()) : QPointF();
-    Place.Origin = MonitorOrigin + (Logical - MonitorOrigin) * Place.Ratio;
+    const QPointF Scaled = (Logical - MonitorOrigin) * Place.Ratio;
+    Place.Origin = MonitorOrigin + QPointF(qRound(Scaled.x()), qRound(Scaled.y()));
     return Place;
 }
 
@@ -78,12 +81,11 @@ QRect OnDesktop(const QWidget& Widget, const QRectF& Part)
     const QPointF InWindow(Widget.mapTo(Widget.window(), QPoint(0, 0)));
     const QPointF TopLeft = Place.Origin + (InWindow + Part.topLeft()) * Place.Ratio;
     const QPointF BottomRight = Place.Origin + (InWindow + Part.bottomRight()) * Place.Ratio;
-    // A whole device pixel is one where the part covers nearly all of it (a
-    // scale such as 1.5 puts edges between pixels only by rounding).
-    constexpr qreal Slack = 1e-6;
-    const int Left = int(std::floor(TopLeft.x() + Slack));
-    const int Top = int(std::floor(TopLeft.y() + Slack));
-    return QRect(Left, Top, int(std::ceil(BottomRight.x() - Slack)) - Left, int(std::ceil(BottomRight.y() - Slack)) - Top);
+    // The pixels whose centres the part holds: parts that meet share no
+    // pixel, also where a scale such as 1.5 puts their edge inside one.
+    const int Left = int(std::floor(TopLeft.x() + 0.5));
+    const int Top = int(std::floor(TopLeft.y() + 0.5));
+    return QRect(Left, Top, int(std::floor(BottomRight.x() + 0.5)) - Left, int(std::floor(BottomRight.y() + 0.5)) - Top);
 }
 
 QPointF InWidget(const QWidget& Widget, QPointF Device)

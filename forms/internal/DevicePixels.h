@@ -27,7 +27,7 @@ const QScreen* ScreenAt(QPointF Device, const QScreen* Fallback);
 QRect Desktop();
 
 // Where a part of a widget (a rectangle in the widget's own logical pixels)
-// lies on the desktop, in device pixels: the whole pixels that cover it,
+// lies on the desktop, in device pixels: the pixels whose centres it holds,
 // from where the widget's window lies on its monitor. What the pointer is
 // moved to, and what a screen reader is told, are these.
 QRect OnDesktop(const QWidget& Widget, const QRectF& Part);
