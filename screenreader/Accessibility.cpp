@@ -221,8 +221,8 @@ public:
     {
         if (!Window)
             return -1;
-        const QPointF Local = DevicePixels::InWidget(*Window, QPointF(Point) + QPointF(0.5, 0.5))
-                              - QPointF(BoundsInWindow().topLeft());
+        const QPointF Local =
+            DevicePixels::InWidget(*Window, QPointF(Point) + QPointF(0.5, 0.5)) - QPointF(BoundsInWindow().topLeft());
         const std::vector<QRectF>& Shown = Boxes();
         for (size_t I = 0; I < Shown.size(); ++I)
             if (Shown[I].contains(Local))

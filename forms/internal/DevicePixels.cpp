@@ -85,7 +85,8 @@ QRect OnDesktop(const QWidget& Widget, const QRectF& Part)
     // pixel, also where a scale such as 1.5 puts their edge inside one.
     const int Left = int(std::floor(TopLeft.x() + 0.5));
     const int Top = int(std::floor(TopLeft.y() + 0.5));
-    return QRect(Left, Top, int(std::floor(BottomRight.x() + 0.5)) - Left, int(std::floor(BottomRight.y() + 0.5)) - Top);
+    return QRect(Left, Top, int(std::floor(BottomRight.x() + 0.5)) - Left,
+                 int(std::floor(BottomRight.y() + 0.5)) - Top);
 }
 
 QPointF InWidget(const QWidget& Widget, QPointF Device)
