@@ -2,6 +2,7 @@
 
 #include "forms/internal/AccessibilityObserver.h"
 #include "forms/internal/Canvas.h"
+#include "forms/internal/DevicePixels.h"
 #include "forms/internal/FormWindow.h"
 #include "forms/internal/Hints.h"
 #include "forms/internal/LabelText.h"
@@ -16,7 +17,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace {
@@ -111,12 +111,13 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
 
+    // Where the control lies on the screen, in device pixels (as every
+    // place told to a screen reader: it moves the pointer there).
     QRect rect() const override
     {
         if (!Window)
             return {};
-        const TRect B = Control.Bounds();
-        return QRect(Window->mapToGlobal(QPoint(B.Left, B.Top)), QSize(B.Width, B.Height));
+        return DevicePixels::OnDesktop(*Window, QRectF(BoundsInWindow()));
     }
 
     QAccessible::Role role() const override
@@ -204,21 +205,24 @@ public:
     void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    // Where the character is drawn on the screen; none for one cut off.
+    // Where the character is drawn on the screen, in device pixels (a box
+    // narrower than a pixel is one pixel wide); none for one cut off.
     QRect characterRect(int Offset) const override
     {
         const std::vector<QRectF>& Shown = Boxes();
         if (Offset < 0 || size_t(Offset) >= Shown.size() || Shown[size_t(Offset)].isNull() || !Window)
             return {};
-        const QRectF Box = Shown[size_t(Offset)].translated(QPointF(rect().topLeft()));
-        // Whole pixels that cover the box; a box of no width stays one.
-        return QRect(QPoint(int(std::floor(Box.left())), int(std::floor(Box.top()))),
-                     QPoint(int(std::ceil(Box.right())) - 1, int(std::ceil(Box.bottom())) - 1))
-            .adjusted(0, 0, Box.width() > 0 ? 0 : 1, 0);
+        const QRect Box =
+            DevicePixels::OnDesktop(*Window, Shown[size_t(Offset)].translated(QPointF(BoundsInWindow().topLeft())));
+        return Box.width() > 0 ? Box : QRect(Box.topLeft(), QSize(1, Box.height()));
     }
+    // The character under a device pixel of the screen (by the pixel's centre).
     int offsetAtPoint(const QPoint& Point) const override
     {
-        const QPointF Local = QPointF(Point - rect().topLeft()) + QPointF(0.5, 0.5);
+        if (!Window)
+            return -1;
+        const QPointF Local =
+            DevicePixels::InWidget(*Window, QPointF(Point) + QPointF(0.5, 0.5)) - QPointF(BoundsInWindow().topLeft());
         const std::vector<QRectF>& Shown = Boxes();
         for (size_t I = 0; I < Shown.size(); ++I)
             if (Shown[I].contains(Local))
@@ -235,6 +239,12 @@ public:
 
 private:
     QString Shown() const { return ReadableCaption(Label->Caption()); }
+
+    QRect BoundsInWindow() const
+    {
+        const TRect B = Control.Bounds();
+        return QRect(B.Left, B.Top, B.Width, B.Height);
+    }
 
     // The caption's line that holds Offset (a line break belongs to the
     // line it ends).
@@ -361,6 +371,10 @@ void AnnounceUnannounced(FormWindow& Window)
 class HintAccessible : public QAccessibleWidget {
 public:
     explicit HintAccessible(QLabel* Window) : QAccessibleWidget(Window, QAccessible::ToolTip) {}
+    QRect rect() const override
+    {
+        return widget()->isVisible() ? DevicePixels::OnDesktop(*widget(), QRectF(widget()->rect())) : QRect();
+    }
     QString text(QAccessible::Text Kind) const override
     {
         return Kind == QAccessible::Name ? static_cast<QLabel*>(widget())->text() : QString();
@@ -520,6 +534,11 @@ QString FormAccessible::text(QAccessible::Text Kind) const
     return QAccessibleWidget::text(Kind);
 }
 
+QRect FormAccessible::rect() const
+{
+    return Window().isVisible() ? DevicePixels::OnDesktop(Window(), QRectF(Window().rect())) : QRect();
+}
+
 QAccessible::Role FormAccessible::role() const
 {
     return Window().BorderStyle == bsDialog ? QAccessible::Dialog : QAccessible::Window;
@@ -568,7 +587,8 @@ int FormAccessible::indexOfChild(const QAccessibleInterface* Child) const
 
 QAccessibleInterface* FormAccessible::childAt(int X, int Y) const
 {
-    // What is on top: the windowed controls lie above all that the form
+    // X and Y are device pixels, as the children's places are. What is on
+    // top: the windowed controls lie above all that the form
     // paints, and among the light ones the latest created is drawn last.
     for (int I = childCount() - 1; I >= 0; --I) {
         QAccessibleInterface* Child = child(I);

@@ -1,6 +1,7 @@
 #include "screenreader/AccessibleTree.h"
 
 #include "forms/Form.h"
+#include "forms/internal/DevicePixels.h"
 #include "forms/internal/FormWindow.h"
 #include "forms/internal/ListBoxWidget.h"
 #include "forms/internal/Pictures.h"
@@ -8,6 +9,8 @@
 #include <QAccessible>
 #include <QPointer>
 #include <QScrollBar>
+
+#include <cmath>
 
 namespace {
 
@@ -49,8 +52,7 @@ public:
     {
         if (!Item())
             return {};
-        const QRect Local = List->visualItemRect(Item());
-        return QRect(List->viewport()->mapToGlobal(Local.topLeft()), Local.size());
+        return DevicePixels::OnDesktop(*List->viewport(), QRectF(List->visualItemRect(Item())));
     }
 
     QAccessible::State state() const override
@@ -90,6 +92,10 @@ public:
     {
         return Kind == QAccessible::Name ? HeadingWords() : QAccessibleWidget::text(Kind);
     }
+    QRect rect() const override
+    {
+        return List().isVisible() ? DevicePixels::OnDesktop(List(), QRectF(List().rect())) : QRect();
+    }
     int childCount() const override { return List().count(); }
     QAccessibleInterface* child(int Row) const override
     {
@@ -109,7 +115,9 @@ public:
     }
     QAccessibleInterface* childAt(int X, int Y) const override
     {
-        QListWidgetItem* Item = List().itemAt(List().viewport()->mapFromGlobal(QPoint(X, Y)));
+        // A device pixel of the screen, by its centre.
+        const QPointF Local = DevicePixels::InWidget(*List().viewport(), QPointF(X + 0.5, Y + 0.5));
+        QListWidgetItem* Item = List().itemAt(QPoint(int(std::floor(Local.x())), int(std::floor(Local.y()))));
         return Item ? child(List().row(Item)) : nullptr;
     }
 

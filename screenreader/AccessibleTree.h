@@ -12,7 +12,9 @@ class FormWindow;
 class ListBoxWidget;
 
 // A form window: its light controls in creation order, then its windowed
-// controls.
+// controls. Every place it and its parts tell, and every point they are
+// asked about, is in the screen's device pixels, those the pointer moves in
+// (Qt's bridge passes them through as they are).
 class FormAccessible : public QAccessibleWidget {
 public:
     explicit FormAccessible(FormWindow* Window);
@@ -20,6 +22,8 @@ public:
 
     QString text(QAccessible::Text Kind) const override;
     QAccessible::Role role() const override;
+    // Where the window lies on the screen, in device pixels.
+    QRect rect() const override;
     int childCount() const override;
     QAccessibleInterface* child(int Index) const override;
     int indexOfChild(const QAccessibleInterface* Child) const override;

@@ -13,6 +13,7 @@
 #include <QRect>
 
 class QScreen;
+class QWidget;
 
 namespace DevicePixels {
 
@@ -24,5 +25,13 @@ QPointF FromLogical(QPointF Logical, const QScreen* Fallback);
 const QScreen* ScreenAt(QPointF Device, const QScreen* Fallback);
 // The rectangle that all monitors together cover, in device pixels.
 QRect Desktop();
+
+// Where a part of a widget (a rectangle in the widget's own logical pixels)
+// lies on the desktop, in device pixels: the pixels whose centres it holds,
+// from where the widget's window lies on its monitor. What the pointer is
+// moved to, and what a screen reader is told, are these.
+QRect OnDesktop(const QWidget& Widget, const QRectF& Part);
+// The widget's own logical position at a device-pixel desktop position.
+QPointF InWidget(const QWidget& Widget, QPointF Device);
 
 } // namespace DevicePixels

@@ -1,6 +1,8 @@
 """The built program used through Orca, as a blind user uses it: the whole
-tour, from the contents to the cross, under openbox and with no window
-manager.
+tour, from the contents to the cross, under openbox at 100 % and with no
+window manager at 200 %. A tour in which Orca itself broke down (it ended,
+or wrote its D-Bus library's failed assertion or a Python traceback), the
+program still running, is run once more; a fault of the program fails.
 
 Run by Debian's python3. Each tour runs in a session of its own: its own PID
 namespace where the system allows one (Orca refuses to start while another
@@ -42,6 +44,13 @@ ORCA_READY = "Screen reader on."
 # Exit code of a run in which Orca never said it was on (a slow machine may
 # start it too late): run again, once.
 ORCA_NOT_READY = 75
+# Exit code of a run that failed where Orca itself broke down (it ended, or
+# its D-Bus library failed an assertion and it stopped answering), the
+# program still running: run again, once. A fault of the program fails.
+ORCA_BROKE = 76
+# Orca's own words when it breaks: libdbus's report of a failed assertion
+# or of a wrong call, Python's traceback of an error nothing caught.
+ORCA_BREAKDOWN = re.compile(r"(dbus\[\d+\]|process \d+): .*(assertion|arguments to)|^Traceback \(most recent call last\)", re.M)
 
 SPEECHD_CONF = """\
 AudioOutputMethod "libao"
@@ -215,7 +224,7 @@ def other_screen_readers():
     return found.stdout.split()
 
 
-def run_once(executable, sample, window_manager):
+def run_once(executable, sample, window_manager, scale):
     folder = tempfile.mkdtemp(prefix="vorvik-orca-")
     program_folder = os.path.join(folder, "program")
     os.makedirs(program_folder)
@@ -279,12 +288,18 @@ def run_once(executable, sample, window_manager):
         with open(os.path.join(folder, "program.log"), "w") as log:
             program = subprocess.Popen([os.path.join(program_folder, "vorvik")], cwd="/", stderr=log,
                                        env=dict(environment, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
+                                                QT_SCALE_FACTOR=scale,
                                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                                                 PATH=handler + ":" + os.environ["PATH"]),
                                        preexec_fn=ends_with_us)
         children.append(program)
         tour(User(display, speech), program, program_folder, os.path.join(downloads, "new.jkb"), opened)
         if failures:
+            broke = orca_breakdown(orca, orca_output, program)
+            if broke:
+                print("%d checks failed after Orca broke down: %s" % (len(failures), broke), flush=True)
+                print("  " + "\n  ".join(failures), flush=True)
+                return ORCA_BROKE
             print("Orca said:\n  " + "\n  ".join(speech.lines()), flush=True)
             with open(os.path.join(folder, "program.log"), errors="replace") as log:
                 sys.stderr.write("The program wrote:\n" + log.read())
@@ -313,6 +328,23 @@ def run_once(executable, sample, window_manager):
         raise SystemExit("%d checks failed" % len(failures))
     print("all checks passed")
     return 0
+
+
+def orca_breakdown(orca, orca_output, program):
+    """Why Orca, not the program, failed the run: its end or its own words;
+    nothing where the program ended before its time or Orca has said nothing
+    of its own fault."""
+    ended_early = program.poll() is not None and program.returncode != 0
+    if ended_early:
+        return None
+    with open(orca_output, errors="replace") as output:
+        told = output.read()
+    found = ORCA_BREAKDOWN.search(told)
+    if found:
+        return "Orca wrote: " + told[found.start():found.start() + 2000].strip()
+    if orca.poll() is not None:
+        return "Orca ended with %d; it wrote: %s" % (orca.returncode, told.strip()[-2000:] or "nothing")
+    return None
 
 
 def numbers(said):
@@ -457,33 +489,40 @@ def speak_english():
     os.environ["LC_ALL"] = "C.UTF-8"
 
 
-def run_tour(window_manager):
+def run_tour(window_manager, scale):
     """One tour in a session of its own, tried once more where Orca was not
-    ready in time; its exit code and everything it printed."""
+    ready in time or broke down itself; its exit code and everything it
+    printed."""
     output = ""
     for _ in range(2):
         done = subprocess.run(own_session(["dbus-run-session", "--", sys.executable, __file__, "--once"]
-                                          + sys.argv[1:3] + [window_manager]),
+                                          + sys.argv[1:3] + [window_manager, scale]),
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace")
         output += done.stdout
-        if done.returncode != ORCA_NOT_READY:
+        if done.returncode == ORCA_NOT_READY:
+            output += "Orca was not ready in time; once more\n"
+        elif done.returncode == ORCA_BROKE:
+            output += "Orca broke down itself; once more\n"
+        else:
             return done.returncode, output
-        output += "Orca was not ready in time; once more\n"
-    return ORCA_NOT_READY, output + "Orca did not start at either try\n"
+    return done.returncode, output + "Orca failed at both tries\n"
 
 
 def main():
     speak_english()
     if sys.argv[1] == "--once":
-        sys.exit(run_once(sys.argv[2], sys.argv[3], sys.argv[4] if len(sys.argv) > 4 else None))
+        sys.exit(run_once(sys.argv[2], sys.argv[3], sys.argv[4] or None, sys.argv[5]))
     # The two tours share nothing (each has its own X server, buses, speech
-    # server and program folder), so they run side by side.
-    window_managers = ("openbox", "")
-    with concurrent.futures.ThreadPoolExecutor(len(window_managers)) as pool:
-        results = list(pool.map(run_tour, window_managers))
+    # server and program folder), so they run side by side: under openbox at
+    # 100 %, with no window manager at 200 % (where Orca clicks at the device
+    # pixels it is told).
+    tours = (("openbox", "1"), ("", "2"))
+    with concurrent.futures.ThreadPoolExecutor(len(tours)) as pool:
+        results = list(pool.map(lambda tour: run_tour(*tour), tours))
     code = 0
-    for window_manager, (tour_code, output) in zip(window_managers, results):
-        print("== the tour %s" % ("under " + window_manager if window_manager else "with no window manager"))
+    for (window_manager, scale), (tour_code, output) in zip(tours, results):
+        print("== the tour %s at %s00 %%" % ("under " + window_manager if window_manager else "with no window manager",
+                                           scale))
         print(output, flush=True)
         code = code or tour_code
     sys.exit(code)

@@ -4,7 +4,9 @@ Run by Debian's python3, which has pyatspi. Each run has a session bus of its
 own (dbus-run-session) and starts an X server, the accessibility bus and the
 program from a temporary program folder; it picks a topic by the keyboard,
 reads the book through the bus and turns a page through the forward corner's
-press action.
+press action. Then, at each scale of a table, it starts the program again and
+checks that every place told is where the X server has the window and where
+the pointer finds the control, in device pixels.
 
 Arguments: the program's executable, the sample collection's folder.
 """
@@ -33,6 +35,16 @@ LEFT_HEADING, RIGHT_HEADING, LEFT_NUMBER, RIGHT_NUMBER = 2, 3, 4, 5
 RIGHT_PAGE, LEFT_PAGE = 14, 15
 CONTENTS_BUTTON, ADD_BUTTON = 11, 17
 BROKEN = "Испорченная тема"
+# The scales the places are checked at: what asks for each, and how many
+# device pixels a logical one is. The first is the measure of the others.
+SCALES = [
+    ({}, 1),
+    ({"QT_SCALE_FACTOR": "2"}, 2),
+    ({"QT_SCALE_FACTOR": "1.5"}, 1.5),
+    ({"QT_SCREEN_SCALE_FACTORS": "2"}, 2),
+]
+# Large enough for the book at 200 %.
+SCREEN = "1600x1200"
 
 failures = []
 
@@ -142,7 +154,7 @@ def start_x_server():
     moment may race for one display number: the loser ends, and we try again."""
     for attempt in range(5):
         read_end, write_end = os.pipe()
-        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN + "x24",
                                    "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL,
                                   preexec_fn=ends_with_us)
         os.close(write_end)
@@ -201,10 +213,12 @@ def run_once(executable, sample):
         environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", PATH=handler + ":" + os.environ["PATH"])
         program_log = os.path.join(folder, "program.log")
-        with open(program_log, "w") as log:
-            program = subprocess.Popen([os.path.join(folder, "vorvik")], env=environment, cwd="/", stderr=log,
-                                       preexec_fn=ends_with_us)
+        start_program(folder, environment)
         read_book(folder)
+        measure = {}
+        for scale, ratio in SCALES:
+            start_program(folder, dict(environment, **scale))
+            check_places(ratio, measure, "at %s" % (scale or "no scale"))
     except XServerLost:
         sys.stderr.write(program_output())
         if failures:
@@ -223,6 +237,13 @@ def run_once(executable, sample):
         raise SystemExit("%d checks failed" % len(failures))
     print("all checks passed")
     return 0
+
+
+def start_program(folder, environment):
+    global program
+    with open(program_log, "a") as log:
+        program = subprocess.Popen([os.path.join(folder, "vorvik")], env=environment, cwd="/", stderr=log,
+                                   preexec_fn=ends_with_us)
 
 
 def main():
@@ -386,7 +407,7 @@ def wait_for_active(book, after):
              lambda: True if book.getState().contains(pyatspi.STATE_ACTIVE) and showing(book) else None, 10)
 
 
-def check_character_extents(book):
+def check_character_extents(book, scale="at the start"):
     """Every character of a page has its place on the screen: inside its
     label, the second line below the first; a line is placed by its own
     characters, and the point of a character gives it back."""
@@ -401,20 +422,109 @@ def check_character_extents(book):
                     and y + height <= box.y + box.height)
 
         first = text.getCharacterExtents(1, pyatspi.DESKTOP_COORDS)
-        check(inside(first), "a character of %s inside its label %s: %s" % (label.name[:20], box, first))
+        check(inside(first), "a character of %s inside its label %s: %s" % (label.name[:20], box, first) + " " + scale)
         x, y, width, height = first
         check(text.getOffsetAtPoint(x + width // 2, y + height // 2, pyatspi.DESKTOP_COORDS) == 1,
-              "the character at its own point")
+              "the character at its own point" + " " + scale)
         if "\n" not in whole:
             continue
         second_start = whole.index("\n") + 1
         second = text.getCharacterExtents(second_start, pyatspi.DESKTOP_COORDS)
-        check(inside(second) and second[1] >= y + height, "the second line below the first: %s, %s" % (first, second))
+        check(inside(second) and second[1] >= y + height, "the second line below the first: %s, %s" % (first, second) + " " + scale)
         line, start, end = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)
-        check((line, start, end) == (whole[:second_start - 1], 0, second_start - 1), "the first line: %r" % line)
+        check((line, start, end) == (whole[:second_start - 1], 0, second_start - 1), "the first line: %r" % line + " " + scale)
         placed = text.getRangeExtents(start, end, pyatspi.DESKTOP_COORDS)
         check(inside(placed) and placed[1] == y and placed[1] + placed[3] <= second[1],
-              "the first line placed by its own characters: %s" % (placed,))
+              "the first line placed by its own characters: %s" % (placed,) + " " + scale)
+
+
+
+def x_geometry():
+    """The place of the program's one visible window on the X server."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "vorvik", "getwindowgeometry", "--shell",
+                            "%@"], env=dict(os.environ, DISPLAY=display), capture_output=True, text=True)
+    values = dict(line.split("=", 1) for line in found.stdout.split())
+    return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def extents(accessible, coords=None):
+    found = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS if coords is None else coords)
+    return (found.x, found.y, found.width, found.height)
+
+
+def check_places(ratio, measure, scale):
+    """The places of the windows, of the book's controls and of a page's
+    characters, started at one scale: the windows where the X server has
+    them, every other place in its window where the measure's (the first
+    scale's) lies, as many device pixels from the corner as it was logical
+    ones; a point asked about finds what lies there, and the pointer moved
+    to the forward corner's place shows its hint."""
+    # Places at a fractional scale lie on whole pixels by rounding.
+    slack = 0 if ratio == int(ratio) else 2
+
+    def check_scaled(what, place, origin, logical_slack=0):
+        relative = (place[0] - origin[0], place[1] - origin[1], place[2], place[3])
+        if what not in measure:
+            measure[what] = relative
+            return
+        expected = tuple(value * ratio for value in measure[what])
+        check(all(abs(a - b) <= slack + logical_slack * ratio for a, b in zip(relative, expected)),
+              "%s %s: %s in the window, %s expected" % (what, scale, relative, expected))
+
+    dialog = wait_for("the contents dialog " + scale, lambda: showing_window(2))
+    window = extents(dialog)
+    check(window == x_geometry(), "the contents dialog %s: %s told, %s on X" % (scale, window, x_geometry()))
+    contents = dialog[1]
+    wait_for("the rows", lambda: True if contents.childCount >= 2 else None)
+    row = extents(contents[1])
+    check_scaled("the second row", row, window)
+    centre = (row[0] + row[2] // 2, row[1] + row[3] // 2)
+    found = dialog.queryComponent().getAccessibleAtPoint(centre[0], centre[1], pyatspi.DESKTOP_COORDS)
+    check(found is not None and found.name == contents[1].name,
+          "the row at its own point %s: %s" % (scale, found and found.name))
+
+    keys = dict(os.environ, DISPLAY=display)
+    subprocess.run(["xdotool", "key", "Down"], env=keys, check=True)
+    wait_for("the second row selected", lambda: True if contents[1].getState().contains(pyatspi.STATE_SELECTED)
+             else None, 10)
+    subprocess.run(["xdotool", "key", "alt+F4"], env=keys, check=True)
+    book = wait_for("the book " + scale, lambda: showing_window(19))
+    window = extents(book)
+    check(window == x_geometry(), "the book %s: %s told, %s on X" % (scale, window, x_geometry()))
+    # In window coordinates Qt's bridge (6.4) tells the right and bottom
+    # edges on the desktop for a size: only the corner is checked there.
+    check(extents(book, pyatspi.WINDOW_COORDS)[:2] == (0, 0), "the book in its own coordinates " + scale)
+    for index in range(book.childCount):
+        # Where the reader stands is no place on the screen.
+        place = extents(book[index]) if book[index].get_component_iface() else (0, 0, 0, 0)
+        if place[2] > 0:
+            check_scaled("the book's child %d" % index, place, window)
+            in_window = extents(book[index], pyatspi.WINDOW_COORDS)[:2]
+            check(in_window == (place[0] - window[0], place[1] - window[1]),
+                  "the book's child %d in window coordinates %s: %s" % (index, scale, in_window))
+    # A font is fitted to the pixels of its scale: its characters are as wide
+    # to within a logical pixel.
+    text = book[LEFT_PAGE].queryText()
+    check_scaled("a character of the left page", tuple(text.getCharacterExtents(1, pyatspi.DESKTOP_COORDS)),
+                 window, 1)
+    check_character_extents(book, scale)
+
+    forward = book[9]
+    x, y, width, height = extents(forward)
+    centre = (x + width // 2, y + height // 2)
+    found = book.queryComponent().getAccessibleAtPoint(centre[0], centre[1], pyatspi.DESKTOP_COORDS)
+    check(found is not None and found.name == FORWARD, "the forward corner at its own point %s: %s"
+          % (scale, found and found.name))
+    subprocess.run(["xdotool", "mousemove", str(centre[0]), str(centre[1])], env=keys, check=True)
+    tooltip = wait_for("the forward corner's hint " + scale, lambda: next(
+        (w for w in program_windows() if w.getRoleName() == "tool tip" and showing(w)), None), 10)
+    check(tooltip.name == FORWARD, "the hint under the pointer %s: %s" % (scale, tooltip.name))
+
+    book[8].queryAction().doAction(0)
+    try:
+        check(program.wait(10) == 0, "exit code 0 " + scale)
+    except subprocess.TimeoutExpired:
+        check(False, "the cross ended the program " + scale)
 
 
 if __name__ == "__main__":
