@@ -48,9 +48,9 @@ size_t PlainRead(const std::string& Path)
 }
 
 // Drops the file from the page cache, so that the next read comes from the
-// disk. Whether the system did drop it is checked: where it keeps the file
-// (another holder, a file system that ignores the advice) there is no cold
-// read to be had.
+// disk. Whether the system did drop it, every page of it, is checked: where
+// it keeps the file or a part (another holder, a file system that ignores
+// the advice) there is no cold read to be had.
 bool DropFromCache(const std::string& Path)
 {
     const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -58,9 +58,8 @@ bool DropFromCache(const std::string& Path)
         return false;
     posix_fadvise(Fd, 0, 0, POSIX_FADV_DONTNEED);
     struct stat Info {};
-    bool Dropped = fstat(Fd, &Info) == 0;
-    constexpr size_t Probe = 8 << 20;
-    const size_t Length = std::min<size_t>(size_t(Info.st_size), Probe);
+    bool Dropped = fstat(Fd, &Info) == 0 && Info.st_size > 0;
+    const size_t Length = Dropped ? size_t(Info.st_size) : 0;
     void* Map = Dropped ? mmap(nullptr, Length, PROT_READ, MAP_SHARED, Fd, 0) : MAP_FAILED;
     if (Map != MAP_FAILED) {
         const long Page = sysconf(_SC_PAGESIZE);
