@@ -70,6 +70,14 @@ void PrintRatio(const TMedianReporter& Report, const char* What, const std::stri
     }
     const double Ratio = *Top / *Bottom;
     std::printf("%s: %.3f ms / %.3f ms = %.2f", What, *Top * 1e3, *Bottom * 1e3, Ratio);
+    // The spread: each side's quartiles, and the ratio of the quartiles
+    // that lie farthest apart.
+    const auto TopSpread = Report.Quartiles(Measured);
+    const auto BottomSpread = Report.Quartiles(Baseline);
+    if (TopSpread && BottomSpread && BottomSpread->first > 0 && BottomSpread->second > 0)
+        std::printf(" [quartiles %.3f-%.3f / %.3f-%.3f ms: %.2f-%.2f]", TopSpread->first * 1e3,
+                    TopSpread->second * 1e3, BottomSpread->first * 1e3, BottomSpread->second * 1e3,
+                    TopSpread->first / BottomSpread->second, TopSpread->second / BottomSpread->first);
     if (Bar > 0)
         std::printf(" (bar %.1f: %s)", Bar, Verdict(Ratio <= Bar));
     std::printf("\n");

@@ -7,6 +7,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
+
+// The quartiles of a benchmark's repetitions, as statistics of its own
+// (ComputeStatistics("q1", LowerQuartile)...), for the spread of a figure.
+double LowerQuartile(const std::vector<double>& Values);
+double UpperQuartile(const std::vector<double>& Values);
 
 class TMedianReporter : public benchmark::ConsoleReporter {
 public:
@@ -18,8 +24,12 @@ public:
     // run's time when there was one repetition. Name is the function name,
     // then "/" and the argument if it has one.
     std::optional<double> Seconds(const std::string& Name) const;
+    // The lower and upper quartiles of the repetitions, where they were kept.
+    std::optional<std::pair<double, double>> Quartiles(const std::string& Name) const;
 
 private:
     std::map<std::string, double> Medians;
+    std::map<std::string, double> Lower;
+    std::map<std::string, double> Upper;
     std::map<std::string, double> Singles;
 };

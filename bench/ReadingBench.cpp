@@ -5,6 +5,7 @@
 
 #include "BenchFolder.h"
 #include "BookWindows.h"
+#include "MedianReporter.h"
 #include "data/Catalogue.h"
 #include "data/TopicFile.h"
 #include "tests/drivers/AccessibilityDriver.h"
@@ -47,9 +48,9 @@ size_t PlainRead(const std::string& Path)
 }
 
 // Drops the file from the page cache, so that the next read comes from the
-// disk. Whether the system did drop it is checked: where it keeps the file
-// (another holder, a file system that ignores the advice) there is no cold
-// read to be had.
+// disk. Whether the system did drop it, every page of it, is checked: where
+// it keeps the file or a part (another holder, a file system that ignores
+// the advice) there is no cold read to be had.
 bool DropFromCache(const std::string& Path)
 {
     const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -57,9 +58,8 @@ bool DropFromCache(const std::string& Path)
         return false;
     posix_fadvise(Fd, 0, 0, POSIX_FADV_DONTNEED);
     struct stat Info {};
-    bool Dropped = fstat(Fd, &Info) == 0;
-    constexpr size_t Probe = 8 << 20;
-    const size_t Length = std::min<size_t>(size_t(Info.st_size), Probe);
+    bool Dropped = fstat(Fd, &Info) == 0 && Info.st_size > 0;
+    const size_t Length = Dropped ? size_t(Info.st_size) : 0;
     void* Map = Dropped ? mmap(nullptr, Length, PROT_READ, MAP_SHARED, Fd, 0) : MAP_FAILED;
     if (Map != MAP_FAILED) {
         const long Page = sysconf(_SC_PAGESIZE);
@@ -307,7 +307,16 @@ void BM_ReadCatalogue_256_IntoContentsList(benchmark::State& State)
 
 BENCHMARK(BM_Baseline_ScanLineEnds)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_PlainRead)->Arg(1)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Baseline_ColdRead)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Each cold figure is taken many times, each time briefly, so that with the
+// repetitions run in random order the disk's moods fall on the program and
+// on its yardstick alike; their quartiles show the spread.
+BENCHMARK(BM_Baseline_ColdRead)
+    ->Arg(100)
+    ->Iterations(2)
+    ->Repetitions(15)
+    ->ComputeStatistics("q1", LowerQuartile)
+    ->ComputeStatistics("q3", UpperQuartile)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowPages_LastPair)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowPages_LastPair_Events)
     ->Args({1, 0})
@@ -316,7 +325,13 @@ BENCHMARK(BM_ShowPages_LastPair_Events)
     ->Args({100, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LastPair_Painted)->Arg(1)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LastPair_Painted_Cold)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LastPair_Painted_Cold)
+    ->Arg(100)
+    ->Iterations(2)
+    ->Repetitions(15)
+    ->ComputeStatistics("q1", LowerQuartile)
+    ->ComputeStatistics("q3", UpperQuartile)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageTurn_Painted)->Arg(1)->Arg(PagesOf1MbTopic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageTurn_Unpainted)->Arg(1)->Arg(PagesOf1MbTopic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHeader)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@
 #include "StartupBench.h"
 #include "BenchFolder.h"
 #include "ChildProcess.h"
+#include "MedianReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -242,5 +243,21 @@ void StopStartupServer() { Instance.reset(); }
 
 BENCHMARK(BM_Startup_BareQtWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup_BareQtWindowAfterFontSetUp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Startup_QtListWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Startup_ContentsDialog)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+// The two sides of the bar: the program's start-up varies by a few
+// milliseconds from start to start, as much as the difference it is held to.
+// Taken many times, a few starts at a time, so that with the repetitions run
+// in random order a load that comes and goes falls on both alike.
+BENCHMARK(BM_Startup_QtListWindow)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Repetitions(21)
+    ->ComputeStatistics("q1", LowerQuartile)
+    ->ComputeStatistics("q3", UpperQuartile)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_ContentsDialog)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Repetitions(21)
+    ->ComputeStatistics("q1", LowerQuartile)
+    ->ComputeStatistics("q3", UpperQuartile)
+    ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "data/AppendPoint.h"
 #include "data/LineScan.h"
 #include "system/LockedFile.h"
+#include "system/SafeMapping.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -36,8 +37,14 @@ constexpr size_t PageSize = 4096;
 // A mapped file whose pages are in the page cache scans at the speed of
 // memory, one whose pages are on the disk far slower than it is read (the
 // reads keep the disk busy ahead of the scan): a file is mapped only when
-// these many pages, spread over it, are all in the cache.
+// these many pages, spread over its rest, are all in the cache.
 constexpr size_t ResidencySamples = 32;
+// A file that was not all in the cache is read on, and asked again after
+// this much more: the kernel reads ahead of the reads in windows of many
+// megabytes that come in whole, so the last window of a file read from the
+// disk lies in the cache before the scan reaches it, and is scanned where it
+// lies. A failed try costs about as much as reading a few kilobytes.
+constexpr size_t MapRetryStep = 8 << 20;
 // The kernel tells the holder of a lease that a writer waits by a signal:
 // this one is ignored unless a handler is set, and the lease is given up at
 // the close anyway.
@@ -105,6 +112,8 @@ bool WriteAllAt(int Fd, const char* From, size_t Size, off_t At)
 
 void LineFile::TFree::operator()(char* P) const { std::free(P); }
 
+bool LineFile::ReadFailed() const { return ReadError || (Map && MappingFailed(Map)); }
+
 LineFile::~LineFile() { Close(); }
 
 // A name with a NUL in it would name another file once handed to the system,
@@ -145,7 +154,7 @@ void LineFile::OpenRead(const std::string& Path)
     TextEnded = false;
     ReadError = false;
     SkipLineFeed = false;
-    MapTried = false;
+    NextMapTry = Way == TReadWay::Mapping ? 0 : size_t(LeastMappedSize);
     FState = TLineFileState::Reading;
 }
 
@@ -157,7 +166,7 @@ void LineFile::OpenRead(const std::string& Path)
 // from the mapping.
 void LineFile::MapRest()
 {
-    MapTried = true;
+    NextMapTry = ReadOffset + MapRetryStep;
     if (Way == TReadWay::Reading || TextEnded)
         return;
     const size_t At = BufferOffset + Start;
@@ -167,20 +176,19 @@ void LineFile::MapRest()
         return;
     if (fcntl(Fd, F_SETSIG, LeaseSignal) != 0 || fcntl(Fd, F_SETLEASE, F_RDLCK) != 0)
         return;
-    void* Mapping = MAP_FAILED;
+    char* Mapping = nullptr;
     if (fstat(Fd, &Info) == 0 && size_t(Info.st_size) > At)
-        Mapping = mmap(nullptr, size_t(Info.st_size), PROT_READ, MAP_PRIVATE, Fd, 0);
+        Mapping = MapSafely(Fd, size_t(Info.st_size), CtrlZ);
     const size_t FirstPage = At / PageSize * PageSize;
-    if (Mapping != MAP_FAILED && Way == TReadWay::Usual
-        && !AllResident(static_cast<char*>(Mapping) + FirstPage, size_t(Info.st_size) - FirstPage)) {
-        munmap(Mapping, size_t(Info.st_size));
-        Mapping = MAP_FAILED;
+    if (Mapping && Way == TReadWay::Usual && !AllResident(Mapping + FirstPage, size_t(Info.st_size) - FirstPage)) {
+        UnmapSafely(Mapping, size_t(Info.st_size));
+        Mapping = nullptr;
     }
-    if (Mapping == MAP_FAILED) {
+    if (!Mapping) {
         fcntl(Fd, F_SETLEASE, F_UNLCK);
         return;
     }
-    Map = static_cast<char*>(Mapping);
+    Map = Mapping;
     MapSize = size_t(Info.st_size);
     // Tests that choose the way scan and give back in steps of their reads'
     // size, so that small files have steps too.
@@ -197,7 +205,8 @@ void LineFile::Unmap()
 {
     if (!Map)
         return;
-    munmap(Map, MapSize);
+    ReadError = ReadError || MappingFailed(Map);
+    UnmapSafely(Map, MapSize);
     Map = nullptr;
     MapSize = 0;
     fcntl(Fd, F_SETLEASE, F_UNLCK);
@@ -398,8 +407,7 @@ bool LineFile::SkipToLineBeginningWith(char A, char B)
     while (!AtEnd()) {
         // The usual way maps only a search that has gone far: most pages
         // are found within the first reads, sooner than a mapping is made.
-        if (!MapTried && Way != TReadWay::Reading
-            && (Way == TReadWay::Mapping || ReadOffset >= size_t(LeastMappedSize))) {
+        if (Way != TReadWay::Reading && ReadOffset >= NextMapTry) {
             MapRest();
             if (Map)
                 return SkipMappedToLineBeginningWith(A, B);

@@ -86,8 +86,9 @@ public:
     TLineFileState State() const { return FState; }
     // Whether a read since OpenRead failed (a failing disk), so that the text
     // ended early; the readers of the program's files take no notice, the
-    // import does.
-    bool ReadFailed() const { return ReadError; }
+    // import does. In a mapping, a page that cannot be read in ends the text
+    // where it begins, as a Ctrl-Z there would (system/SafeMapping.h).
+    bool ReadFailed() const;
     // Whether the file open for reading is scanned in a mapping.
     bool Mapped() const { return Map != nullptr; }
 
@@ -119,7 +120,8 @@ private:
     // come from.
     size_t ReadOffset = 0;
     size_t BufferOffset = 0;
-    bool MapTried = false;
+    // Where the reads must have come for the next try to map the rest.
+    size_t NextMapTry = 0;
     // Reading: Data[Start, Stop) is text not yet taken, known to hold no
     // Ctrl-Z; it is empty in the other states. Data is the buffer, which
     // holds what is left of the last read, or the mapping of the whole file,

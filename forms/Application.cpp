@@ -107,7 +107,9 @@ TApplication::TApplication(int& Argc, char** Argv) : Qt(StartToolkit(Argc, Argv)
     LoadPictures();
     EndWithTheSession(Qt.get());
     ActivateTheFocusWindow(Qt.get());
-    WindowSystem::WatchBlockedWindows();
+    // Nothing can be blocked before the first window is up: the watch, which
+    // asks the X server a question, waits for the event loop.
+    QMetaObject::invokeMethod(Qt.get(), &WindowSystem::WatchBlockedWindows, Qt::QueuedConnection);
     // The program speaks Russian; the toolkit's own dialogs (the file dialog,
     // the error box's button) do too. The book is drawn with the fonts the
     // program folder carries.
@@ -152,11 +154,16 @@ void TApplication::SetTitle(const std::string& Title)
 void TApplication::SetIcon(const std::string& ResourceName)
 {
     // Every size the desktop may ask for, each drawn for its size: the window
-    // system picks its own from them, and only those are read.
+    // system picks its own from them, and only those are read. Reading them
+    // takes a few hundredths of the start (the five drawings the first
+    // window would be given): the windows are given their icon once the event
+    // loop runs, just after the first window is mapped.
     std::map<int, QString> Files;
     for (const int Size : {16, 24, 32, 48, 64, 128, 256})
         Files.emplace(Size, QStringLiteral(":/icons/%1-%2.png").arg(QString::fromStdString(ResourceName)).arg(Size));
-    QApplication::setWindowIcon(QIcon(new IconFiles(std::move(Files))));
+    QMetaObject::invokeMethod(
+        Qt.get(), [Icon = QIcon(new IconFiles(std::move(Files)))] { QApplication::setWindowIcon(Icon); },
+        Qt::QueuedConnection);
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> Form)

@@ -11,15 +11,58 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 
 namespace TitleBar {
 namespace {
 
+// The calls of libwayland-client that the question takes. The library is
+// opened only on Wayland, where Qt's Wayland layer has it loaded already:
+// linked to the program, it would be loaded at every start on X11 too, with
+// the library it needs, for about 2 % of the start.
+struct TWaylandClient {
+    wl_display* (*Connect)(const char*);
+    int (*Roundtrip)(wl_display*);
+    void (*Disconnect)(wl_display*);
+    wl_proxy* (*MarshalFlags)(wl_proxy*, uint32_t, const wl_interface*, uint32_t, uint32_t, ...);
+    uint32_t (*Version)(wl_proxy*);
+    int (*AddListener)(wl_proxy*, void (**)(void), void*);
+    void (*Destroy)(wl_proxy*);
+    const wl_interface* Registry;
+};
+
+template <typename T> bool Take(void* Library, const char* Name, T& Function)
+{
+    Function = reinterpret_cast<T>(dlsym(Library, Name));
+    return Function != nullptr;
+}
+
+bool OpenWaylandClient(TWaylandClient& Client)
+{
+    void* const Library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (!Library)
+        return false;
+    Client.Registry = static_cast<const wl_interface*>(dlsym(Library, "wl_registry_interface"));
+    return Client.Registry && Take(Library, "wl_display_connect", Client.Connect)
+           && Take(Library, "wl_display_roundtrip", Client.Roundtrip)
+           && Take(Library, "wl_display_disconnect", Client.Disconnect)
+           && Take(Library, "wl_proxy_marshal_flags", Client.MarshalFlags)
+           && Take(Library, "wl_proxy_get_version", Client.Version)
+           && Take(Library, "wl_proxy_add_listener", Client.AddListener)
+           && Take(Library, "wl_proxy_destroy", Client.Destroy);
+}
+
 // Asks the compositor, on a connection of our own, whether it offers to
 // decorate windows itself (xdg-decoration, which Qt asks for where offered).
+// What wl_display_get_registry, wl_registry_add_listener and
+// wl_registry_destroy of wayland-client-protocol.h do, through the calls
+// opened.
 bool CompositorDecorates()
 {
-    wl_display* Display = wl_display_connect(nullptr);
+    TWaylandClient Client{};
+    if (!OpenWaylandClient(Client))
+        return true;
+    wl_display* Display = Client.Connect(nullptr);
     if (!Display)
         return true;
     bool Offered = false;
@@ -30,11 +73,16 @@ bool CompositorDecorates()
         },
         [](void*, wl_registry*, uint32_t) {},
     };
-    wl_registry* Registry = wl_display_get_registry(Display);
-    wl_registry_add_listener(Registry, &Listener, &Offered);
-    wl_display_roundtrip(Display);
-    wl_registry_destroy(Registry);
-    wl_display_disconnect(Display);
+    auto* const DisplayProxy = reinterpret_cast<wl_proxy*>(Display);
+    wl_proxy* Registry = Client.MarshalFlags(DisplayProxy, WL_DISPLAY_GET_REGISTRY, Client.Registry,
+                                             Client.Version(DisplayProxy), 0, nullptr);
+    if (Registry) {
+        Client.AddListener(Registry, reinterpret_cast<void (**)(void)>(const_cast<wl_registry_listener*>(&Listener)),
+                           &Offered);
+        Client.Roundtrip(Display);
+        Client.Destroy(Registry);
+    }
+    Client.Disconnect(Display);
     return Offered;
 }
 

@@ -8,6 +8,7 @@
 
 #include "data/LineScan.h"
 #include "system/Errors.h"
+#include "CommandOutput.h"
 #include "TempFolder.h"
 #include "TopicModel.h"
 
@@ -15,7 +16,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <optional>
 #include <string>
 #include <thread>
@@ -288,6 +293,115 @@ TEST(PageSearch, AFileThatChangesSizeWhileItIsReadReadsAsItIsThen)
         close(Writer);
         TModelFile Model{ModelLines(Case.Then)};
         EXPECT_TRUE(Seen == ReadPair(Model, 1, ModelFind, ModelBody)) << Case.What;
+    }
+}
+
+// A small file system on a loop device whose backing file is cut short
+// under it: the blocks past the cut answer every read with an I/O error, as
+// a failing disk does. Needs root and the loop driver; Skip says what is
+// missing where they are not there.
+class TFailingDisk {
+public:
+    TFailingDisk()
+    {
+        if (geteuid() != 0) {
+            Skip = "not root: no loop device can be set up";
+            return;
+        }
+        if (access("/dev/loop-control", F_OK) != 0) {
+            Skip = "no loop driver (/dev/loop-control)";
+            return;
+        }
+        const std::string Image = Folder.Path("disk.img");
+        const std::string Mounted = Folder.Path("mnt");
+        const std::string Made = CommandOutput("truncate -s 32M '" + Image + "' && mkfs.ext2 -q -F -b 4096 '" + Image
+                                               + "' >/dev/null 2>&1 && mkdir '" + Mounted + "' && mount -o loop '"
+                                               + Image + "' '" + Mounted + "' 2>&1 && echo made");
+        if (Made.find("made") == std::string::npos) {
+            Skip = "no ext2 file system on a loop device here: " + Made;
+            return;
+        }
+        MountPoint = Mounted;
+        ImagePath = Image;
+    }
+    ~TFailingDisk()
+    {
+        if (!MountPoint.empty())
+            CommandOutput("umount '" + MountPoint + "' 2>&1");
+    }
+    TFailingDisk(const TFailingDisk&) = delete;
+    TFailingDisk& operator=(const TFailingDisk&) = delete;
+
+    // Writes the file, puts it on the disk, then cuts the disk at the block
+    // that holds its byte At and drops the file from the page cache: from
+    // that block on, the file cannot be read.
+    std::string WriteFailingFrom(const std::string& Name, const std::string& Bytes, size_t At)
+    {
+        const std::string Path = MountPoint + "/" + Name;
+        const int Fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (Fd < 0 || write(Fd, Bytes.data(), Bytes.size()) != ssize_t(Bytes.size()) || fsync(Fd) != 0) {
+            Skip = "cannot write the file on the loop device";
+            return Path;
+        }
+        // The extent that holds byte At, asked for in a query with room for one.
+        alignas(fiemap) char Room[sizeof(fiemap) + sizeof(fiemap_extent)] = {};
+        fiemap& Query = *reinterpret_cast<fiemap*>(Room);
+        Query.fm_start = At;
+        Query.fm_length = 1;
+        Query.fm_flags = FIEMAP_FLAG_SYNC;
+        Query.fm_extent_count = 1;
+        if (ioctl(Fd, FS_IOC_FIEMAP, &Query) != 0 || Query.fm_mapped_extents != 1) {
+            Skip = "the file system does not tell where the file lies (FIEMAP)";
+            close(Fd);
+            return Path;
+        }
+        const fiemap_extent& Extent = Query.fm_extents[0];
+        const uint64_t Cut = (Extent.fe_physical + (At - Extent.fe_logical)) / 4096 * 4096;
+        EXPECT_EQ(truncate(ImagePath.c_str(), off_t(Cut)), 0);
+        EXPECT_EQ(posix_fadvise(Fd, 0, 0, POSIX_FADV_DONTNEED), 0);
+        close(Fd);
+        return Path;
+    }
+
+    std::string Skip;
+
+private:
+    TempFolder Folder;
+    std::string ImagePath;
+    std::string MountPoint;
+};
+
+// A disk that fails part way through a topic ends its text there, whichever
+// way the file is taken in: read, or mapped (where the failing page would
+// raise SIGBUS), the usual way too. The page before the failure is found as
+// it stands, the one after it is not, and the failure is reported.
+TEST(PageSearch, AFailingDiskEndsTheTextWhereItFails)
+{
+    std::string Bytes = "HEADER\r\nLAST PAGE 3\r\n}\r\n" + PageBlock(1, "first");
+    while (Bytes.size() < (3 << 20))
+        Bytes += "a line of text that is not a page marker\r\n";
+    Bytes += PageBlock(2, "second");
+    const size_t Failing = Bytes.size() + (2 << 20);
+    while (Bytes.size() < (6 << 20))
+        Bytes += "a line of text that is not a page marker\r\n";
+    Bytes += PageBlock(3, "third");
+    for (const TReadWay Way : {TReadWay::Reading, TReadWay::Mapping, TReadWay::Usual}) {
+        TFailingDisk Disk;
+        if (!Disk.Skip.empty())
+            GTEST_SKIP() << Disk.Skip;
+        const std::string Path = Disk.WriteFailingFrom("failing.jkb", Bytes, Failing);
+        if (!Disk.Skip.empty())
+            GTEST_SKIP() << Disk.Skip;
+        LineFile F(Way, LineFile::UsualReadSize);
+        F.OpenRead(Path);
+        ASSERT_TRUE(FindPageBlock(F, 2)) << "way " << int(Way);
+        EXPECT_EQ(ReadPageBody(F).Text, "second\r") << "way " << int(Way);
+        EXPECT_FALSE(F.ReadFailed()) << "way " << int(Way);
+        EXPECT_FALSE(FindPageBlock(F, 3)) << "way " << int(Way);
+        EXPECT_TRUE(F.ReadFailed()) << "way " << int(Way);
+        EXPECT_EQ(F.Mapped(), Way == TReadWay::Mapping) << "way " << int(Way);
+        F.Close();
+        EXPECT_TRUE(F.ReadFailed()) << "way " << int(Way);
     }
 }
 
