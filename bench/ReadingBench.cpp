@@ -7,6 +7,7 @@
 #include "BookWindows.h"
 #include "MedianReporter.h"
 #include "data/Catalogue.h"
+#include "data/LineScan.h"
 #include "data/TopicFile.h"
 #include "tests/drivers/AccessibilityDriver.h"
 #include "tests/drivers/FormDriver.h"
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -233,6 +236,29 @@ void BM_Baseline_ScanLineEnds(benchmark::State& State)
     State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Topic.Shape.Bytes));
 }
 
+// The copy of page bodies alone, over the whole topic of 1 MB pages as it
+// lies in memory, with each way of copying (the argument: fastest, SSE2,
+// one byte at a time): from each line that stops the copy (a page marker,
+// brace or other directive) on past it to the next.
+void BM_CopyBodyLines(benchmark::State& State)
+{
+    std::ifstream File(Bench().TopicPath(PagesOf1MbTopic), std::ios::binary);
+    const std::string Bytes{std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
+    const auto Scanner = static_cast<TLineScanner>(State.range(0));
+    std::string Room(Bytes.size(), '\0');
+    for (auto _ : State) {
+        char* Out = Room.data();
+        for (size_t I = 0; I < Bytes.size();) {
+            const size_t Stop = CopyBodyLines(Scanner, Bytes.data(), I, Bytes.size(), Out);
+            const void* End = std::memchr(Bytes.data() + Stop, '\r', Bytes.size() - Stop);
+            I = End ? size_t(static_cast<const char*>(End) - Bytes.data()) + 1 : Bytes.size();
+            I += I < Bytes.size() && Bytes[I] == '\n';
+        }
+        benchmark::DoNotOptimize(Out);
+    }
+    State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Bytes.size()));
+}
+
 void BM_ShowPages_LastPair(benchmark::State& State)
 {
     const TBenchTopic& Topic = Bench().Topic(int(State.range(0)));
@@ -316,6 +342,11 @@ BENCHMARK(BM_Baseline_ColdRead)
     ->Repetitions(15)
     ->ComputeStatistics("q1", LowerQuartile)
     ->ComputeStatistics("q3", UpperQuartile)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyBodyLines)
+    ->Arg(int(TLineScanner::Fastest))
+    ->Arg(int(TLineScanner::Sse2))
+    ->Arg(int(TLineScanner::OneByOne))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowPages_LastPair)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowPages_LastPair_Events)

@@ -19,11 +19,14 @@ size_t FindLineStartHolding(const char* Text, size_t From, size_t To, char A, ch
 enum class TLineScanner { Fastest, Sse2, OneByOne };
 size_t FindLineStartHolding(TLineScanner Scanner, const char* Text, size_t From, size_t To, char A, char B, char Halt);
 
-// Copies the text lines that begin at From, a line start, to Out, each with
-// the CR that ends it and without the LF after that CR, until a line that
-// begins with one of the three bytes Stop (a CR there begins an empty line)
-// or that has no CR before To. Yields the start of that line (To when every
-// line was copied) and moves Out past what was copied. Out must have room
-// for To - From bytes: the copy may write over those beyond what it copies.
-size_t CopyTextLines(const char* Text, size_t From, size_t To, char*& Out, const char (&Stop)[3]);
-size_t CopyTextLines(TLineScanner Scanner, const char* Text, size_t From, size_t To, char*& Out, const char (&Stop)[3]);
+// Copies the lines of a page body that begin at From, a line start, to Out
+// as the page shows them: a text line with the CR that ends it and without
+// the LF after that CR, an empty line as nothing, and a space directive (a
+// line that begins with "#" and holds "SPACE", in either letter case, in its
+// characters 2 to 6) as a lone CR. Stops at a line that begins with "#"
+// (any other directive) or "}", or that has no CR before To: yields the
+// start of that line (To when every line was taken) and moves Out past what
+// was copied. Out must have room for To - From bytes: the copy may write
+// over those beyond what it copies.
+size_t CopyBodyLines(const char* Text, size_t From, size_t To, char*& Out);
+size_t CopyBodyLines(TLineScanner Scanner, const char* Text, size_t From, size_t To, char*& Out);

@@ -40,19 +40,47 @@ bool IsMarkerOf(std::string_view S, int64_t N)
     return TextToInt(std::string(S.substr(5, 3))) == N; // CutText(6, 3, S)
 }
 
-void AddBodyLine(std::string& Text, std::optional<std::string>& Heading, std::string_view S)
+// The page text as it is read: the first Used bytes of Text. The bytes after
+// them are room, the text it held before included, written over without
+// being filled first.
+struct TPageText {
+    std::string& Text;
+    size_t Used = 0;
+
+    // Room for Length more bytes after the used ones. Grown four times at a
+    // time rather than twice: each smaller copy that a page of a megabyte
+    // leaves behind may stay in the process as free heap.
+    char* Room(size_t Length)
+    {
+        if (Text.size() < Used + Length) {
+            if (Text.capacity() < Used + Length)
+                Text.reserve(std::max(4 * Text.capacity(), Used + Length));
+            Text.resize(Used + Length);
+        }
+        return Text.data() + Used;
+    }
+    void Add(std::string_view S)
+    {
+        std::memcpy(Room(S.size()), S.data(), S.size());
+        Used += S.size();
+    }
+    void Add(char C) { Add(std::string_view(&C, 1)); }
+};
+
+// One line of a page body, as it stands.
+void AddBodyLine(TPageText& Text, std::optional<std::string>& Heading, std::string_view S)
 {
     if (S.empty())
         return;
     if (S[0] != '#') {
         if (S != ClosingLine) {
-            Text += S;
-            Text += '\r';
+            Text.Add(S);
+            Text.Add('\r');
         }
         return;
     }
     if (HasKeyword(S, SpaceKey, 2))
-        Text += '\r';
+        Text.Add('\r');
     if (HasKeyword(S, CaptionKey, 2))
         Heading = RestFrom(10, S);
 }
@@ -72,26 +100,20 @@ size_t PartEnd(std::string_view Lines, size_t I, size_t Want)
 
 // Adds the whole lines of Lines (each ending with a CR, perhaps followed by
 // an LF) up to the closing line, if they hold one; tells how much of Lines
-// was taken, up to the CR of the last line taken. The text lines are copied
-// as they stand, CR included, many at a time; the lines that begin with
-// "#", "}" or a CR (an empty line) are looked at one by one. The room for
+// was taken, up to the CR of the last line taken. The text lines, the empty
+// lines and the space directives are taken in bulk; the lines that begin
+// with "#" (other directives) or "}" are looked at one by one. The room for
 // them is made a part at a time, each as long as the page so far, so that a
 // small page takes little.
-size_t AddBodyLines(std::string& Text, std::optional<std::string>& Heading, std::string_view Lines, bool& Closing)
+size_t AddBodyLines(TPageText& Text, std::optional<std::string>& Heading, std::string_view Lines, bool& Closing)
 {
-    static constexpr char LooksSpecial[3] = {'#', '}', '\r'};
-    size_t Used = Text.size();
     size_t Taken = 0;
     for (size_t I = 0; I < Lines.size() && !Closing;) {
-        const size_t End = PartEnd(Lines, I, std::max<size_t>(4096, Used));
-        // Grown four times at a time rather than twice: each smaller copy that
-        // a page of a megabyte leaves behind may stay in the process as free heap.
-        if (Text.capacity() < Used + (End - I))
-            Text.reserve(std::max(4 * Text.capacity(), Used + (End - I)));
-        Text.resize(Used + (End - I));
-        char* Out = Text.data() + Used;
+        const size_t End = PartEnd(Lines, I, std::max<size_t>(4096, Text.Used));
+        char* const Room = Text.Room(End - I);
+        char* Out = Room;
         while (I < End && !Closing) {
-            const size_t Next = CopyTextLines(Lines.data(), I, End, Out, LooksSpecial);
+            const size_t Next = CopyBodyLines(Lines.data(), I, End, Out);
             if (Next > I)
                 Taken = Lines[Next - 1] == '\n' ? Next - 1 : Next;
             if (Next == End) {
@@ -116,8 +138,7 @@ size_t AddBodyLines(std::string& Text, std::optional<std::string>& Heading, std:
             Taken = Next + Length + 1;
             I = Taken < End && Lines[Taken] == '\n' ? Taken + 1 : Taken;
         }
-        Used = static_cast<size_t>(Out - Text.data());
-        Text.resize(Used);
+        Text.Used += static_cast<size_t>(Out - Room);
     }
     return Taken;
 }
@@ -165,6 +186,7 @@ bool FindPageBlock(LineFile& F, int64_t N)
 // goes to the page together with the CR that ends it in the file.
 std::optional<std::string> ReadPageBody(LineFile& F, std::string& Text)
 {
+    TPageText Page{Text};
     std::optional<std::string> Heading;
     bool Empty = true;
     bool Closing = false;
@@ -177,12 +199,13 @@ std::optional<std::string> ReadPageBody(LineFile& F, std::string& Text)
         const std::string_view Lines = F.WholeLinesAhead();
         if (Lines.empty()) {
             const std::string_view S = F.ReadLineView();
-            AddBodyLine(Text, Heading, S);
+            AddBodyLine(Page, Heading, S);
             Closing = S == ClosingLine;
             continue;
         }
-        F.PassLinesAhead(AddBodyLines(Text, Heading, Lines, Closing));
+        F.PassLinesAhead(AddBodyLines(Page, Heading, Lines, Closing));
     }
+    Text.resize(Page.Used);
     return Heading;
 }
 

@@ -30,8 +30,10 @@ struct TPageBody {
 
 // Reads the body of the page whose marker F has just passed.
 TPageBody ReadPageBody(LineFile& F);
-// The same, with the text lines appended to Text (whose storage a caller
-// may reuse from page to page); yields the heading.
+// The same, with the text lines read into Text, which they replace: its
+// storage and the bytes it held are written over, so that a page no longer
+// than the text Text held takes no fresh memory and no filling (a caller
+// may reuse one string from page to page); yields the heading.
 std::optional<std::string> ReadPageBody(LineFile& F, std::string& Text);
 
 // The title that the name line gives, from line 2 on; without a name line,

@@ -82,9 +82,14 @@ public:
 
 private:
     std::string Text;
-    // Whether the caption is shown as UTF-8 or code page 1251, found at the
-    // first paint of each caption.
-    std::optional<bool> ShownAsUtf8;
+    // How the caption is shown, found at the first paint of each caption (a
+    // page is painted often and may be a megabyte long): as far as its
+    // first NUL, and as UTF-8 or as code page 1251.
+    struct TShownCaption {
+        size_t Length = 0;
+        bool Utf8 = false;
+    };
+    std::optional<TShownCaption> Shown;
 };
 
 class TSpeedButton : public TControl {

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -84,7 +85,7 @@ void TLabel::SetCaption(std::string NewCaption)
         return;
     }
     const std::string Old = std::exchange(Text, std::move(NewCaption));
-    ShownAsUtf8.reset();
+    Shown.reset();
     Invalidate();
     if (TAccessibilityObserver* Observer = AccessibilityObserver())
         Observer->CaptionChanged(*this, Old);
@@ -95,7 +96,7 @@ std::string TLabel::TakeCaption()
     std::string Taken = std::move(Text);
     Text.clear();
     if (!Taken.empty()) {
-        ShownAsUtf8.reset();
+        Shown.reset();
         Invalidate();
         if (TAccessibilityObserver* Observer = AccessibilityObserver())
             Observer->CaptionChanged(*this, Taken);
@@ -111,23 +112,23 @@ void TLabel::Paint(TCanvas& Canvas)
         Painter.fillRect(0, 0, R.Width, R.Height, ToQColor(Color));
     Painter.setFont(ToQFont(Font));
     Painter.setPen(ToQColor(Font.Color));
-    // A caption ends at its first NUL.
-    const size_t Nul = Text.find('\0');
-    const std::string Cut = Nul == std::string::npos ? std::string() : Text.substr(0, Nul);
-    const std::string& Caption = Nul == std::string::npos ? Text : Cut;
-    // Decided on the whole caption, once per caption: a page is painted
-    // often and may be long.
-    if (!ShownAsUtf8)
-        ShownAsUtf8 = IsMultiByteUtf8(Caption);
+    // A caption ends at its first NUL; how it is shown is decided on the
+    // whole of it.
+    const size_t Length = Shown ? Shown->Length : std::min(Text.find('\0'), Text.size());
+    const bool Whole = Length == Text.size();
+    const std::string Cut = Whole ? std::string() : Text.substr(0, Length);
+    const std::string& Caption = Whole ? Text : Cut;
+    if (!Shown)
+        Shown = TShownCaption{Length, IsMultiByteUtf8(Caption)};
     // Plain text only: "&" underlines the next character, "&&" draws one "&".
     const int Flags = AlignmentFlags(Alignment) | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs
                       | (WordWrap ? Qt::TextWordWrap : 0);
     if (WordWrap || Alignment == taLeftJustify) {
         Painter.drawText(QRect(0, 0, R.Width, R.Height), Flags,
-                         VisibleLines(Painter, Caption, *ShownAsUtf8, WordWrap, Flags, R));
+                         VisibleLines(Painter, Caption, Shown->Utf8, WordWrap, Flags, R));
         return;
     }
-    const QString Lines = ShownLines(Caption, *ShownAsUtf8);
+    const QString Lines = ShownLines(Caption, Shown->Utf8);
     if (Lines.contains(QLatin1Char('\t')))
         DrawWithTabs(Painter, Lines, Alignment, R.Width, R.Height);
     else

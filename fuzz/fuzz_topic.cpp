@@ -66,19 +66,18 @@ void CheckPage(const TPageBody& Page)
     Require(!Page.Heading || !HoldsLineBreaker(*Page.Heading), "a heading is one line");
 }
 
-// Every way of scanning for line starts, and of copying text lines, gives
+// Every way of scanning for line starts, and of copying body lines, gives
 // the answer of the plainest.
 void CheckScanners(const std::string& Bytes)
 {
-    static constexpr char Stop[3] = {'#', '}', '\r'};
     std::string Plain(Bytes.size(), '\0');
     char* PlainOut = Plain.data();
-    const size_t PlainStop = CopyTextLines(TLineScanner::OneByOne, Bytes.data(), 0, Bytes.size(), PlainOut, Stop);
+    const size_t PlainStop = CopyBodyLines(TLineScanner::OneByOne, Bytes.data(), 0, Bytes.size(), PlainOut);
     Plain.resize(size_t(PlainOut - Plain.data()));
     for (const TLineScanner Scanner : {TLineScanner::Fastest, TLineScanner::Sse2}) {
         std::string Copied(Bytes.size(), '\0');
         char* Out = Copied.data();
-        Require(CopyTextLines(Scanner, Bytes.data(), 0, Bytes.size(), Out, Stop) == PlainStop, "the copiers agree");
+        Require(CopyBodyLines(Scanner, Bytes.data(), 0, Bytes.size(), Out) == PlainStop, "the copiers agree");
         Copied.resize(size_t(Out - Copied.data()));
         Require(Copied == Plain, "the copiers copy the same");
     }

@@ -36,10 +36,9 @@ void ShowPages()
     // the 32-bit range.
     Form1->Label3->SetCaption(IntToText(CurrentPage));
     Form1->Label4->SetCaption(IntToText(int64_t(CurrentPage) + 1));
+    // Read over, not cleared: a page as long as the last costs no filling.
     std::string LeftText = Form1->LeftPage->TakeCaption();
     std::string RightText = Form1->RightPage->TakeCaption();
-    LeftText.clear();
-    RightText.clear();
 
     LineFile Topic;
     Topic.OpenRead(TopicPath(TopicFile));

@@ -7,6 +7,7 @@
 #include "data/TopicFile.h"
 
 #include "data/LineScan.h"
+#include "data/TextOps.h"
 #include "system/Errors.h"
 #include "CommandOutput.h"
 #include "TempFolder.h"
@@ -23,6 +24,7 @@
 #include <sys/ioctl.h>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -74,6 +76,9 @@ const std::vector<std::string> Pieces = {
     "}",
     " }",
     "#SPACE",
+    "#space",
+    "#SpAcEx",
+    "#SPAC",
     "#caption Title",
     "#CAPTION",
     "# SPACE",
@@ -428,19 +433,29 @@ TEST(PageSearch, EveryScannerFindsTheFirstLineStartHoldingTheLetter)
     }
 }
 
-// Each way of copying text lines against the rule itself, from every line
-// start, on buffers dense in line ends and in the bytes that stop the copy,
-// with lines long and short against the 16 and 32 bytes a step.
-TEST(PageSearch, EveryCopierCopiesTheTextLinesUpToTheFirstThatStops)
+// Each way of copying body lines against the rules themselves (the keyword
+// test of the directives included), from every line start, on texts of
+// whole and broken lines: text long and short against the 16 bytes and the
+// 64 bytes a step, empty lines, directives in both letter cases and cut
+// short, braces, and every form of line end.
+TEST(PageSearch, EveryCopierCopiesTheBodyLinesUpToTheFirstThatStops)
 {
+    const std::vector<std::string> BodyPieces = {
+        "#SPACE", "#space", "#SpAcE and more", "#SPAC", "#SPACEx", "# SPACE", "#CAPTION Title", "#", "}", "} text",
+        "}}", "\r", "\n", "\r\n", "\r\r\n", "\n\r", "-", "ab", std::string(30, 'x'), std::string(63, 'y'),
+        std::string(64, 'z'), std::string(150, 'w'), "\xF1\xEF\xE0\xF1", "SPACE", "#\xD1PACE",
+    };
     TRandom Random(31);
-    const char Alphabet[] = {'\r', '\n', '#', '}', 'x', '\r', '\n', 'q'};
-    const char Stop[3] = {'#', '}', '\r'};
-    for (int Round = 0; Round < 300; ++Round) {
-        std::string Text(1 + Random.Below(200), 'a');
-        const size_t Density = 2 + Random.Below(40);
-        for (char& C : Text)
-            C = Random.Below(Density) == 0 ? Alphabet[Random.Below(sizeof Alphabet)] : 'a';
+    for (int Round = 0; Round < 400; ++Round) {
+        std::string Text;
+        const size_t Count = 1 + Random.Below(40);
+        // Some texts are all text lines with their line ends, as most of a page is.
+        const bool Plain = Random.Below(4) == 0;
+        for (size_t K = 0; K < Count; ++K) {
+            Text += Plain ? std::string(1 + Random.Below(120), 'a') : BodyPieces[Random.Below(BodyPieces.size())];
+            if (Plain || Random.Below(4) != 0)
+                Text += Random.Below(5) == 0 ? "\r" : "\r\n";
+        }
         for (size_t From = 0; From < Text.size(); ++From) {
             if (From > 0 && Text[From - 1] != '\r' && !(Text[From - 1] == '\n' && From > 1 && Text[From - 2] == '\r'))
                 continue;
@@ -448,18 +463,23 @@ TEST(PageSearch, EveryCopierCopiesTheTextLinesUpToTheFirstThatStops)
                 continue;
             std::string Expected;
             size_t ExpectedStop = From;
-            while (ExpectedStop < Text.size() && Text[ExpectedStop] != '#' && Text[ExpectedStop] != '}'
-                   && Text[ExpectedStop] != '\r') {
+            while (ExpectedStop < Text.size() && Text[ExpectedStop] != '}') {
                 const size_t End = Text.find('\r', ExpectedStop);
                 if (End == std::string::npos)
                     break;
-                Expected += Text.substr(ExpectedStop, End + 1 - ExpectedStop);
+                const std::string_view Line(Text.data() + ExpectedStop, End - ExpectedStop);
+                if (Line.starts_with('#') && !HasKeyword(Line, "SPACE", 2))
+                    break;
+                if (Line.starts_with('#'))
+                    Expected += '\r';
+                else if (!Line.empty())
+                    Expected += std::string(Line) + '\r';
                 ExpectedStop = End + 1 < Text.size() && Text[End + 1] == '\n' ? End + 2 : End + 1;
             }
             for (const TLineScanner Scanner : {TLineScanner::Fastest, TLineScanner::Sse2, TLineScanner::OneByOne}) {
                 std::string Room(Text.size() - From, '?');
                 char* Out = Room.data();
-                const size_t Stopped = CopyTextLines(Scanner, Text.data(), From, Text.size(), Out, Stop);
+                const size_t Stopped = CopyBodyLines(Scanner, Text.data(), From, Text.size(), Out);
                 ASSERT_EQ(Stopped, ExpectedStop) << "from " << From << " in \"" << Shown(Text) << "\"";
                 ASSERT_EQ(Room.substr(0, size_t(Out - Room.data())), Expected)
                     << "from " << From << " in \"" << Shown(Text) << "\"";
