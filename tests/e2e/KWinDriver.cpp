@@ -47,7 +47,10 @@ struct TDesktop {
     std::map<uint32_t, TWindow> Windows;
 };
 
-template <typename... Args> void Ignore(void*, Args...) {}
+template <typename... Args>
+void Ignore(void*, Args...)
+{
+}
 
 void Title(void* Data, org_kde_plasma_window*, const char* Text) { static_cast<TWindow*>(Data)->Title = Text; }
 void State(void* Data, org_kde_plasma_window*, uint32_t Flags)
@@ -68,22 +71,22 @@ void Geometry(void* Data, org_kde_plasma_window*, int32_t X, int32_t Y, uint32_t
 
 const org_kde_plasma_window_listener WindowListener = {
     Title,
-    Ignore<org_kde_plasma_window*, const char*>,                        // app_id_changed
+    Ignore<org_kde_plasma_window*, const char*>, // app_id_changed
     State,
-    Ignore<org_kde_plasma_window*, int32_t>,                            // virtual_desktop_changed
-    Ignore<org_kde_plasma_window*, const char*>,                        // themed_icon_name_changed
+    Ignore<org_kde_plasma_window*, int32_t>,     // virtual_desktop_changed
+    Ignore<org_kde_plasma_window*, const char*>, // themed_icon_name_changed
     Unmapped,
-    Ignore<org_kde_plasma_window*>,                                     // initial_state
-    Ignore<org_kde_plasma_window*, org_kde_plasma_window*>,             // parent_window
+    Ignore<org_kde_plasma_window*>,                         // initial_state
+    Ignore<org_kde_plasma_window*, org_kde_plasma_window*>, // parent_window
     Geometry,
-    Ignore<org_kde_plasma_window*>,                                     // icon_changed
-    Ignore<org_kde_plasma_window*, uint32_t>,                           // pid_changed
-    Ignore<org_kde_plasma_window*, const char*>,                        // virtual_desktop_entered
-    Ignore<org_kde_plasma_window*, const char*>,                        // virtual_desktop_left
-    Ignore<org_kde_plasma_window*, const char*, const char*>,           // application_menu
-    Ignore<org_kde_plasma_window*, const char*>,                        // activity_entered
-    Ignore<org_kde_plasma_window*, const char*>,                        // activity_left
-    Ignore<org_kde_plasma_window*, const char*>,                        // resource_name_changed
+    Ignore<org_kde_plasma_window*>,                           // icon_changed
+    Ignore<org_kde_plasma_window*, uint32_t>,                 // pid_changed
+    Ignore<org_kde_plasma_window*, const char*>,              // virtual_desktop_entered
+    Ignore<org_kde_plasma_window*, const char*>,              // virtual_desktop_left
+    Ignore<org_kde_plasma_window*, const char*, const char*>, // application_menu
+    Ignore<org_kde_plasma_window*, const char*>,              // activity_entered
+    Ignore<org_kde_plasma_window*, const char*>,              // activity_left
+    Ignore<org_kde_plasma_window*, const char*>,              // resource_name_changed
 };
 
 void NewWindow(void* Data, org_kde_plasma_window_management* Management, uint32_t Id)
@@ -95,11 +98,11 @@ void NewWindow(void* Data, org_kde_plasma_window_management* Management, uint32_
 }
 
 const org_kde_plasma_window_management_listener ManagementListener = {
-    Ignore<org_kde_plasma_window_management*, uint32_t>,                // show_desktop_changed
+    Ignore<org_kde_plasma_window_management*, uint32_t>, // show_desktop_changed
     NewWindow,
-    Ignore<org_kde_plasma_window_management*, wl_array*>,               // stacking_order_changed
-    Ignore<org_kde_plasma_window_management*, const char*>,             // stacking_order_uuid_changed
-    Ignore<org_kde_plasma_window_management*, uint32_t, const char*>,   // window_with_uuid
+    Ignore<org_kde_plasma_window_management*, wl_array*>,             // stacking_order_changed
+    Ignore<org_kde_plasma_window_management*, const char*>,           // stacking_order_uuid_changed
+    Ignore<org_kde_plasma_window_management*, uint32_t, const char*>, // window_with_uuid
 };
 
 void Global(void* Data, wl_registry* Registry, uint32_t Name, const char* Interface, uint32_t Version)
@@ -110,8 +113,8 @@ void Global(void* Data, wl_registry* Registry, uint32_t Name, const char* Interf
             wl_registry_bind(Registry, Name, &org_kde_kwin_fake_input_interface, 4));
     } else if (std::strcmp(Interface, org_kde_plasma_window_management_interface.name) == 0 && Version >= 6) {
         // Up to the version before windows are also announced by their uuid.
-        Desktop->Management = static_cast<org_kde_plasma_window_management*>(wl_registry_bind(
-            Registry, Name, &org_kde_plasma_window_management_interface, Version < 12 ? Version : 12));
+        Desktop->Management = static_cast<org_kde_plasma_window_management*>(
+            wl_registry_bind(Registry, Name, &org_kde_plasma_window_management_interface, Version < 12 ? Version : 12));
         org_kde_plasma_window_management_add_listener(Desktop->Management, &ManagementListener, Desktop);
     }
 }
