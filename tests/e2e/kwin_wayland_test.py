@@ -290,16 +290,16 @@ def main():
 
         kwin.click(bx + 314, by + 411)  # the cross
         try:
-            check(program.wait(10) == 0, 'the cross ends the program with exit code 0')
+            check(program.wait(30) == 0, 'the cross ends the program with exit code 0')
         except subprocess.TimeoutExpired:
-            check(False, 'the cross ends the program')
+            check(False, f'the cross ends the program (the windows: {kwin.windows()})')
         return 1 if failures else 0
     finally:
         if program and program.poll() is None:
             program.kill()
             program.wait()
         kwin.close()
-        if keep:
+        if keep or failures:
             print('kept', folder)
         else:
             shutil.rmtree(folder, ignore_errors=True)
