@@ -368,18 +368,21 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, AfterModalWindows, testing::Values("ope
 
 namespace {
 
-// A window manager, and whether it minimises a modal dialog: openbox and KWin
-// do, with the window it belongs to; mutter refuses.
+// A window manager, whether it minimises a modal dialog, and whether the
+// window the dialog belongs to goes with it: openbox and KWin minimise both;
+// mutter refuses.
 struct Minimising {
     const char* Name;
     bool Minimises;
+    bool BookGoesToo;
 };
 
 class MinimisedHelp : public WindowSystem, public testing::WithParamInterface<Minimising> {};
 
 } // namespace
 
-// The way back from a minimised dialog is the book's activation, as a task
+// The way back from a minimised dialog is what a user does: a click on the
+// book where it is still on the screen, otherwise its activation, as a task
 // bar or window switcher asks for it.
 TEST_P(MinimisedHelp, ComesBackNormalAndActiveWithTheBookWhichTurnsAfterwards)
 {
@@ -396,14 +399,20 @@ TEST_P(MinimisedHelp, ComesBackNormalAndActiveWithTheBookWhichTurnsAfterwards)
         std::this_thread::sleep_for(500ms);
         ASSERT_EQ(X.FindWindow(HelpSize), Help) << "the help window was minimised";
     }
+    EXPECT_EQ(X.FindWindow(BookSize).empty(), GetParam().BookGoesToo)
+        << "the book " << (GetParam().BookGoesToo ? "stayed" : "went") << " with the help window";
 
-    X.Xdotool("windowactivate " + Book);
+    if (X.FindWindow(BookSize) == Book)
+        X.Click(G.X + 12, G.Y + 12); // the marble ground beside the book, clear of the help
+    else
+        X.Xdotool("windowactivate " + Book);
     EXPECT_TRUE(Eventually([&] { return X.FindWindow(HelpSize) == Help; })) << "the help window stayed minimised";
     EXPECT_TRUE(Eventually([&] { return Trimmed(Active(X)) == Help; })) << "the help window is not active";
     EXPECT_EQ(X.Property(Help, "_NET_WM_STATE").find("HIDDEN"), std::string::npos);
 
     X.Key("alt+F4");
     ASSERT_TRUE(Eventually([&] { return X.FindWindow(HelpSize).empty(); })) << "Alt+F4 did not close the help";
+    EXPECT_EQ(X.FindWindow(BookSize), Book) << "the book is not on the screen";
     const auto Numbers = [&] { return X.Screenshot().Area(G.X + 444, G.Y + 335, 49, 22); };
     const auto Before = Numbers();
     X.Click(G.X + 490, G.Y + 25);
@@ -411,8 +420,8 @@ TEST_P(MinimisedHelp, ComesBackNormalAndActiveWithTheBookWhichTurnsAfterwards)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, MinimisedHelp,
-                         testing::Values(Minimising{"openbox", true}, Minimising{"mutter", false},
-                                         Minimising{"kwin", true}),
+                         testing::Values(Minimising{"openbox", true, true}, Minimising{"mutter", false, false},
+                                         Minimising{"kwin", true, true}),
                          [](const testing::TestParamInfo<Minimising>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(WindowSystem, AFramedWindowIsCentredByItsFrame)
