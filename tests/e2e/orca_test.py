@@ -148,6 +148,15 @@ class User:
             self.keys(*names)
         return words(" ".join(self.speech.settle()))
 
+    def say_window(self, *names):
+        """Presses the keys that close a window and returns all Orca said up
+        to and after naming the book: the window closing, the program's work
+        and Orca catching up can take longer than a quiet moment under load."""
+        self.speech.settle()
+        self.keys(*names)
+        told = self.speech.wait("the book named", lambda line: BOOK in line)
+        return words(" ".join([told or ""] + self.speech.settle()))
+
     def type(self, text):
         subprocess.run(["xdotool", "type", "--delay", "150", text], env=dict(os.environ, DISPLAY=self.display),
                        check=True)
@@ -381,7 +390,7 @@ def tour(user, program, folder, download, opened):
     check(names[0] in said, "the first title told with the list: " + said)
     check(names[2] in user.say("Down"), "the second title")
     check(title in user.say("Down"), "the third title")
-    said = user.say("alt+F4")
+    said = user.say_window("alt+F4")
     check(BOOK in said and title in said, "the book and its topic: " + said)
 
     # The first pages, line by line: every line of the topic file is one
@@ -430,7 +439,7 @@ def tour(user, program, folder, download, opened):
             time.sleep(0.1)
         check(os.path.exists(opened) and open(opened).read().split() == [said.rstrip(". ").lower()],
               "the home page opened: %s" % (open(opened).read() if os.path.exists(opened) else "nothing"))
-        said = user.say("alt+F4")
+        said = user.say_window("alt+F4")
         check(BOOK in said and title in said, "the book told again after the help: " + said)
         said = user.say("KP_Up")
         check(FORWARD in said, "review on the book after the help: " + said)
@@ -440,7 +449,7 @@ def tour(user, program, folder, download, opened):
         said, seconds = user.click("the file dialog", lambda line: "Добавление тем анекдотов" in line)
         speech.settle()
         user.type(download)
-        said = user.say("Return")
+        said = user.say_window("Return")
         check(BOOK in said and title in said, "the book told again after the file dialog: " + said)
         said = user.say("KP_Up")
         check(FORWARD in said, "review on the book after the file dialog: " + said)
@@ -455,7 +464,7 @@ def tour(user, program, folder, download, opened):
         check("6 items" in said and names[0] in said, "the contents with the added title: " + said)
         said = user.say("End")
         check("Новые коты" in said, "the added title last: " + said)
-        said = user.say("alt+F4")
+        said = user.say_window("alt+F4")
         check(BOOK in said and "Новые коты" in said, "the added topic opened: " + said)
 
     # The cross ends the program.
