@@ -182,7 +182,8 @@ if [ "${1:-}" = "--inside" ]; then
   add_through_dialog "$X" "$Y" "$downloads/new-topic.jkb"
   not_imported() { [ ! -f "$host_folder/Files/addon0.jkb" ]; }
   gone 10 not_imported || fail "the import did not take place"
-  [ ! -e "$root$downloads/new-topic.jkb" ] || fail "the chosen file is still in the downloads"
+  # The topic is copied in before the chosen file is taken away.
+  gone 10 test -e "$root$downloads/new-topic.jkb" || fail "the chosen file is still in the downloads"
   echo "bare-system: a topic was imported through the file dialog"
   ended=""
   for _ in 1 2 3; do
