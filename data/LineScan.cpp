@@ -1,5 +1,6 @@
 #include "data/LineScan.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -112,25 +113,42 @@ VORVIK_AVX2 size_t FindBy32(const char* Text, size_t I, size_t To, char A, char 
     return FindOneByOne(Text, I, To, A, B, Halt);
 }
 
-// The bytes of the 64 at Block whose bits are set in Keep, in their order,
-// at Out, run by run: a run is stored as the 64 bytes from its start, and
-// Out moves on by its length. In running text a step holds a run or two
-// (the LF of a line end is what most steps drop), so this costs a few
-// stores a step. Up to 64 bytes beyond the runs are read and written over.
-VORVIK_AVX2 inline void CopyRuns64(const char* Block, uint64_t Keep, char*& Out)
+// For each mask of the bytes of an 8-byte group that stay, the shuffle that
+// packs them at the group's start (0x80 makes a byte zero).
+constexpr std::array<uint64_t, 256> MakePackTable()
 {
-    uint64_t RunStarts = Keep & ~(Keep << 1);
-    uint64_t RunEnds = ~Keep & (Keep << 1);
-    char* Next = Out;
-    for (; RunStarts; RunStarts &= RunStarts - 1, RunEnds &= RunEnds - 1) {
-        const auto From = unsigned(_tzcnt_u64(RunStarts));
-        const auto To = unsigned(_tzcnt_u64(RunEnds));
-        const char* const Run = Block + From;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Next), Load32(Run));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Next + 32), Load32(Run + 32));
-        Next += To - From;
+    std::array<uint64_t, 256> Table{};
+    for (unsigned Mask = 0; Mask < 256; ++Mask) {
+        uint64_t Order = 0x8080808080808080;
+        unsigned Packed = 0;
+        for (unsigned Byte = 0; Byte < 8; ++Byte)
+            if (Mask >> Byte & 1) {
+                Order &= ~(uint64_t(0xFF) << (8 * Packed));
+                Order |= uint64_t(Byte) << (8 * Packed);
+                ++Packed;
+            }
+        Table[Mask] = Order;
     }
-    Out = Next;
+    return Table;
+}
+
+constexpr std::array<uint64_t, 256> PackTable = MakePackTable();
+
+// The 64 bytes at Block whose bits are set in Keep, in their order, at Out;
+// up to 8 bytes beyond them are written over.
+VORVIK_AVX2 inline void Pack64(const char* Block, uint64_t Keep, char*& Out)
+{
+    for (unsigned Group = 0; Group < 64; Group += 16) {
+        const auto Low = unsigned(Keep >> Group) & 0xFF;
+        const auto High = unsigned(Keep >> (Group + 8)) & 0xFF;
+        const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Block + Group));
+        const __m128i Order = _mm_set_epi64x(int64_t(PackTable[High] + 0x0808080808080808), int64_t(PackTable[Low]));
+        const __m128i Packed = _mm_shuffle_epi8(Bytes, Order);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(Out), Packed);
+        Out += __builtin_popcount(Low);
+        _mm_storeh_pd(reinterpret_cast<double*>(Out), _mm_castsi128_pd(Packed));
+        Out += __builtin_popcount(High);
+    }
 }
 
 VORVIK_AVX2 inline uint64_t Equal64(__m256i Low, __m256i High, __m256i Byte)
@@ -152,11 +170,10 @@ size_t CopyBy16(const char* Text, size_t I, size_t To, char*& Out);
 
 // 64 bytes a step, as bit masks and without a branch on the lines: what a
 // line end, an empty line and a space directive drop is marked in a mask of
-// the bytes that stay, and the runs of those are copied to Out. Only a step
-// that holds a directive, or a line the caller must see, branches. The
-// bytes before To that are too few for a step and the 64 bytes a run may
-// read beyond it are copied line by line, from the last line start the
-// steps reached.
+// the bytes that stay, and those are packed to Out 16 at a time. Only a
+// step that holds a directive, or a line the caller must see, branches. The
+// bytes before To that are too few for a step are copied line by line, from
+// the last line start the steps reached.
 VORVIK_AVX2 size_t CopyBy64(const char* Text, size_t I, size_t To, char*& Out)
 {
     // Kept apart from Out: the stores through a char pointer might write
@@ -178,8 +195,8 @@ VORVIK_AVX2 size_t CopyBy64(const char* Text, size_t I, size_t To, char*& Out)
     uint64_t LastStarts = 0;
     uint64_t LastKeep = 0;
     char* LastOut = Next;
-    // A run that begins in a step is read for 64 bytes.
-    while (To - I >= 64 + 64) {
+    // A directive that begins in a step is tested on its first 8 bytes.
+    while (To - I >= 64 + 8) {
         const char* const Block = Text + I;
         const __m256i Low = Load32(Block);
         const __m256i High = Load32(Block + 32);
@@ -213,7 +230,7 @@ VORVIK_AVX2 size_t CopyBy64(const char* Text, size_t I, size_t To, char*& Out)
         const uint64_t Keep = ~(DroppedFeeds | (Starts & Ends) | SpaceBytes);
         if (const uint64_t Stops = Marked & ~Spaces) {
             const auto At = unsigned(__builtin_ctzll(Stops));
-            CopyRuns64(Block, Keep & ((uint64_t(1) << At) - 1), Next);
+            Pack64(Block, Keep & ((uint64_t(1) << At) - 1), Next);
             Out = Next;
             return I + At;
         }
@@ -223,7 +240,7 @@ VORVIK_AVX2 size_t CopyBy64(const char* Text, size_t I, size_t To, char*& Out)
             LastKeep = Keep;
             LastOut = Next;
         }
-        CopyRuns64(Block, Keep, Next);
+        Pack64(Block, Keep, Next);
         AfterCr = Ends >> 63;
         Begins = DroppedFeeds >> 63;
         InSpace = Open;
