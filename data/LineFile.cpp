@@ -23,10 +23,17 @@ constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
 constexpr char CtrlZ = 26;
 
-// The usual way maps the rest of a file once a search has read this much of
-// it and this much is left; below that a few reads cost less than setting
-// up a mapping.
-constexpr off_t LeastMappedSize = 1 << 20;
+// The usual way maps the rest of a file once a search has read FirstMapTry
+// bytes of it and LeastMappedSize bytes are left. A mapping costs about as
+// much as reading several megabytes: the lease, the residency samples and
+// the mapping to set up, the page faults, and the unmapping, which stops
+// every other processor that runs the program's threads to drop the pages
+// from its caches of the mapping. A page turn in a topic of a few megabytes
+// reads it in less time (measured: the turn to the second pair of a topic
+// of 8 MB is 0.15 ms faster read, the last pair of one of 10 MB 0.09 ms
+// faster mapped).
+constexpr size_t FirstMapTry = 1 << 20;
+constexpr off_t LeastMappedSize = 8 << 20;
 // The scan of a mapping goes this far at a time, and gives back the pages
 // behind it in steps of this size. The page cache holds a big file in
 // blocks of up to 2 MB, and the kernel maps such a block whole when one of
@@ -154,7 +161,7 @@ void LineFile::OpenRead(const std::string& Path)
     TextEnded = false;
     ReadError = false;
     SkipLineFeed = false;
-    NextMapTry = Way == TReadWay::Mapping ? 0 : size_t(LeastMappedSize);
+    NextMapTry = Way == TReadWay::Mapping ? 0 : FirstMapTry;
     FState = TLineFileState::Reading;
 }
 

@@ -195,7 +195,7 @@ TEST(PageSearch, ALongFileReadsAsItsLinesAcrossUsualReads)
     // usual way, and for the mapping to give back the pages it passed.
     TRandom Random(7);
     std::string Bytes;
-    while (Bytes.size() < 1300000)
+    while (Bytes.size() < (9 << 20) + 300000)
         Bytes += GeneratedFile(Random);
     // A file that ends in Ctrl-Z part way would hide the rest: keep its text.
     std::erase(Bytes, '\x1A');
