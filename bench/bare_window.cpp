@@ -6,6 +6,7 @@
 //   --list   a list of three rows instead of the bare window.
 
 #include <QApplication>
+#include <QFont>
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QWidget>
@@ -22,8 +23,14 @@ int main(int Argc, char** Argv)
     QWidget Bare;
     QListWidget Rows;
     QWidget& Window = List ? static_cast<QWidget&>(Rows) : Bare;
-    if (List)
-        Rows.addItems({QStringLiteral("Topic 1"), QStringLiteral("Topic 2"), QStringLiteral("Topic 3")});
+    if (List) {
+        QFont Font(QStringLiteral("Liberation Sans"));
+        Font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        Font.setPixelSize(11);
+        Font.setStyleStrategy(QFont::PreferAntialias);
+        Rows.setFont(Font);
+        Rows.addItems({QStringLiteral("Тема 1"), QStringLiteral("Тема 2"), QStringLiteral("Тема 3")});
+    }
     Window.resize(266, 274);
     Window.show();
     return QApplication::exec();
