@@ -3,7 +3,10 @@
 // shows text pays before it can be shown:
 //   --fonts  the bare window after the toolkit's font set-up (reading the
 //            system's font configuration and listing its fonts), no text;
-//   --list   a list of three rows instead of the bare window.
+//   --list   a list of three rows instead of the bare window: the rows and
+//            the font of the program's contents dialog in the benchmark
+//            (Russian titles, Liberation Sans at 11 pixels), so that both
+//            lay out and shape the same text.
 
 #include <QApplication>
 #include <QFont>
