@@ -152,8 +152,10 @@ TXServer& Server()
     return *Instance;
 }
 
-// A copy of the program in a folder of its own, with a small catalogue: the
-// program finds its folder from its own executable, so a link would not do.
+// A copy of the program in a folder of its own, with a small catalogue and
+// what the program folder brings (its fonts and translations), which the
+// program reads as it starts: it finds its folder from its own executable,
+// so a link would not do.
 std::string ProgramCopy()
 {
     static std::string Executable;
@@ -168,6 +170,8 @@ std::string ProgramCopy()
         Catalogue += Title + "\r\ntopic" + std::to_string(K) + ".jkb\r\n";
     }
     WriteFile(Folder + "Appendix.lst", Catalogue);
+    for (const char* Brought : {"fonts", "translations"})
+        fs::copy(fs::path(VORVIK_EXECUTABLE).parent_path() / Brought, Folder + Brought, fs::copy_options::recursive);
     fs::copy_file(VORVIK_EXECUTABLE, Folder + "vorvik");
     Executable = Folder + "vorvik";
     return Executable;

@@ -3,9 +3,13 @@
 // shows text pays before it can be shown:
 //   --fonts  the bare window after the toolkit's font set-up (reading the
 //            system's font configuration and listing its fonts), no text;
-//   --list   a list of three rows instead of the bare window.
+//   --list   a list of three rows instead of the bare window: the rows and
+//            the font of the program's contents dialog in the benchmark
+//            (Russian titles, Liberation Sans at 11 pixels), so that both
+//            lay out and shape the same text.
 
 #include <QApplication>
+#include <QFont>
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QWidget>
@@ -22,8 +26,14 @@ int main(int Argc, char** Argv)
     QWidget Bare;
     QListWidget Rows;
     QWidget& Window = List ? static_cast<QWidget&>(Rows) : Bare;
-    if (List)
-        Rows.addItems({QStringLiteral("Topic 1"), QStringLiteral("Topic 2"), QStringLiteral("Topic 3")});
+    if (List) {
+        QFont Font(QStringLiteral("Liberation Sans"));
+        Font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        Font.setPixelSize(11);
+        Font.setStyleStrategy(QFont::PreferAntialias);
+        Rows.setFont(Font);
+        Rows.addItems({QStringLiteral("Тема 1"), QStringLiteral("Тема 2"), QStringLiteral("Тема 3")});
+    }
     Window.resize(266, 274);
     Window.show();
     return QApplication::exec();

@@ -12,10 +12,12 @@ Build=$(cd "${1:?usage: $0 <build-dir>}" && pwd)
 Work=$(mktemp -d)
 trap 'kill "$Server" 2>/dev/null; rm -rf "$Work"' EXIT
 
-# The program from a folder of its own, with the sample collection.
+# The program from a folder of its own, with the sample collection and the
+# fonts and translations that the program folder brings.
 mkdir "$Work/program"
 cp "$Build/program/vorvik" "$Work/program/"
-cp -r "$Build/program/Appendix.lst" "$Build/program/Files" "$Work/program/"
+cp -r "$Build/program/Appendix.lst" "$Build/program/Files" "$Build/program/fonts" "$Build/program/translations" \
+    "$Work/program/"
 
 exec 3>"$Work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &

@@ -100,6 +100,11 @@ void ActivateTheFocusWindow(QObject* Owner)
     });
 }
 
+QByteArray ProgramFontFolder()
+{
+    return QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+}
+
 } // namespace
 
 TApplication::TApplication(int& Argc, char** Argv) : Qt(StartToolkit(Argc, Argv))
@@ -114,7 +119,7 @@ TApplication::TApplication(int& Argc, char** Argv) : Qt(StartToolkit(Argc, Argv)
     // the error box's button) do too. The book is drawn with the fonts the
     // program folder carries.
     LoadProgramTranslations(Qt.get());
-    LoadProgramFonts(QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts")).constData());
+    LoadProgramFonts(ProgramFontFolder().constData(), TFontFaces::Upright);
     Application = this;
     Screen = new TScreen;
     // The program's windows come and go by its own rules: hiding the last
@@ -177,6 +182,22 @@ void TApplication::Adopt(std::unique_ptr<TForm> Form)
     Created->UpdateWindowName();
     if (Created->OnCreate)
         Dispatch([&] { Created->OnCreate(Created); });
+}
+
+void TApplication::LoadRemainingFonts()
+{
+    if (RemainingFontsLoaded)
+        return;
+    RemainingFontsLoaded = true;
+    LoadProgramFonts(ProgramFontFolder().constData(), TFontFaces::AllButUpright);
+}
+
+void TApplication::LoadRemainingFontsSoon()
+{
+    if (RemainingFontsLoaded || RemainingFontsQueued)
+        return;
+    RemainingFontsQueued = true;
+    QMetaObject::invokeMethod(Qt.get(), [this] { LoadRemainingFonts(); }, Qt::QueuedConnection);
 }
 
 int TApplication::Run()

@@ -49,6 +49,13 @@ public:
 
     TForm* MainForm() const { return Main; }
 
+    // The faces of the program's font beyond the upright one, read once:
+    // the first window (the contents dialog) draws with the upright face
+    // alone. They are read as soon as a window has been painted, and at the
+    // latest when a modal dialog closes or the main window is shown.
+    void LoadRemainingFonts();
+    void LoadRemainingFontsSoon();
+
     // Shows the main window and runs the message loop until the program ends.
     // Returns the exit code.
     int Run();
@@ -66,6 +73,8 @@ private:
     std::vector<std::unique_ptr<TForm>> Forms;
     TForm* Main = nullptr;
     bool Ending = false;
+    bool RemainingFontsLoaded = false;
+    bool RemainingFontsQueued = false;
     int ExitCode = 0;
 };
 

@@ -136,6 +136,8 @@ void TForm::Show()
         const bool OwnerShown = OwnerForm->Native->isVisible();
         Native->windowHandle()->setTransientParent(OwnerShown ? OwnerForm->Native->windowHandle() : nullptr);
     }
+    if (Application && Application->MainForm() == this)
+        Application->LoadRemainingFonts();
     Native->show();
     WindowSystem::KeepExactSize(Native.get());
     Native->raise();
@@ -158,6 +160,8 @@ void TForm::ShowModal()
     if (Native->isVisible() && !(Application && Application->Terminated()))
         Loop.exec();
     Native->ModalLoop = nullptr;
+    if (Application)
+        Application->LoadRemainingFonts();
     if (WasActive != Native.get())
         WindowSystem::Reactivate(WasActive);
 }

@@ -106,7 +106,13 @@ void TListBox::SetItemHeight(int Height)
 
 void TListBox::SetCursor(TCursor Cursor)
 {
-    Widget->viewport()->setCursor(CursorFor(Cursor, Widget->devicePixelRatioF()));
+    // Given when the events are next handled: the pointer can be over the
+    // list only then, and a list made before the first window would
+    // otherwise read the cursor's picture before that window is shown.
+    QMetaObject::invokeMethod(
+        Widget->viewport(),
+        [List = Widget, Cursor] { List->viewport()->setCursor(CursorFor(Cursor, List->devicePixelRatioF())); },
+        Qt::QueuedConnection);
 }
 
 TStrings& TListBox::Items() { return *RowList; }

@@ -4,6 +4,7 @@
 #include "forms/internal/Pictures.h"
 
 #include <QCursor>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -11,9 +12,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
+
+QString CursorPath(const std::string& Name) { return QString::fromStdString(":/cursors/" + Name + ".png"); }
 
 QCursor CursorFromImage(const QImage& Image)
 {
@@ -47,18 +51,30 @@ QCursor ScaledCursor(const std::string& Name, qreal Ratio)
 
 } // namespace
 
+// A cursor's picture is read the first time the cursor is asked for: the
+// cursors are loaded as the program starts, and reading one (the picture,
+// its mask, the toolkit's list of picture readers) would come before the
+// first window, which never shows a cursor before its events are handled.
 struct TCursorShape {
     std::string Name;
-    QCursor Shape; // at 100 %
+    mutable std::optional<QCursor> Shape; // at 100 %, once read
     mutable std::map<qreal, QCursor> Scaled;
+
+    const QCursor& AtOneToOne() const
+    {
+        if (!Shape) {
+            const QImage Image = ReadPicture(CursorPath(Name), "png");
+            Shape = Image.isNull() ? QCursor(Qt::ArrowCursor) : CursorFromImage(Image);
+        }
+        return *Shape;
+    }
 };
 
 HCURSOR LoadCursorResource(const std::string& Name)
 {
-    const QImage Image = ReadPicture(QString::fromStdString(":/cursors/" + Name + ".png"), "png");
-    if (Image.isNull())
+    if (!QFile::exists(CursorPath(Name)))
         return nullptr;
-    return std::make_shared<const TCursorShape>(TCursorShape{Name, CursorFromImage(Image), {}});
+    return std::make_shared<const TCursorShape>(TCursorShape{Name, std::nullopt, {}});
 }
 
 QCursor CursorFor(TCursor Index, qreal DevicePixelRatio)
@@ -68,13 +84,13 @@ QCursor CursorFor(TCursor Index, qreal DevicePixelRatio)
         if (Found != Screen->Cursors.end() && Found->second) {
             const TCursorShape& Cursor = *Found->second;
             if (DevicePixelRatio <= 1)
-                return Cursor.Shape;
+                return Cursor.AtOneToOne();
             auto Made = Cursor.Scaled.find(DevicePixelRatio);
             if (Made == Cursor.Scaled.end())
                 Made = Cursor.Scaled.emplace(DevicePixelRatio, ScaledCursor(Cursor.Name, DevicePixelRatio)).first;
             if (Made->second.shape() == Qt::BitmapCursor)
                 return Made->second;
-            return Cursor.Shape;
+            return Cursor.AtOneToOne();
         }
     }
     return QCursor(Qt::ArrowCursor);

@@ -313,6 +313,9 @@ void FormWindow::paintEvent(QPaintEvent* Event)
         Control->Paint(Canvas);
         Painter.restore();
     }
+    // Once the first window is on the screen, the faces it does not need.
+    if (Application)
+        Application->LoadRemainingFontsSoon();
 }
 
 void FormWindow::Press(QMouseEvent* Event, bool Double)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -155,14 +156,18 @@ std::unique_ptr<QApplication> StartToolkit(int& Argc, char** Argv)
     return Started;
 }
 
-int LoadProgramFonts(const char* Folder)
+int LoadProgramFonts(const char* Folder, TFontFaces Faces)
 {
     int Taken = 0;
     const QDir Fonts(QString::fromLocal8Bit(Folder));
     for (const QString& Name :
-         Fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name))
+         Fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name)) {
+        const bool Upright = QFileInfo(Name).completeBaseName().endsWith(QLatin1String("-Regular"));
+        if (Upright != (Faces == TFontFaces::Upright))
+            continue;
         if (QFontDatabase::addApplicationFont(Fonts.filePath(Name)) >= 0)
             ++Taken;
+    }
     return Taken;
 }
 

@@ -14,8 +14,12 @@ class QObject;
 std::unique_ptr<QApplication> StartToolkit(int& Argc, char** Argv);
 
 // The fonts in the program folder's fonts/: the book is drawn with them
-// whatever the system has installed. Returns how many files were taken.
-int LoadProgramFonts(const char* Folder);
+// whatever the system has installed. The upright face (the file whose name
+// ends in "-Regular") is all the contents dialog draws with; reading a face
+// takes about a millisecond, so the others wait until the book is shown.
+// Returns how many files were taken.
+enum class TFontFaces { Upright, AllButUpright };
+int LoadProgramFonts(const char* Folder, TFontFaces Faces);
 
 // Russian for the toolkit's own dialogs: Qt's translation (the program
 // folder's, else the system's) and, over it, the program's own for the few

@@ -201,14 +201,22 @@ void ProcessEvents(int Milliseconds)
     } while (Clock.elapsed() < Milliseconds);
 }
 
-TCursorKind CursorShown(TForm& Form)
+namespace {
+
+TCursorKind KindOf(const QCursor& Cursor)
 {
-    switch (Form.Window().cursor().shape()) {
+    switch (Cursor.shape()) {
     case Qt::ArrowCursor: return TCursorKind::Arrow;
     case Qt::BitmapCursor: return TCursorKind::Hand;
     default: return TCursorKind::Other;
     }
 }
+
+} // namespace
+
+TCursorKind CursorShown(TForm& Form) { return KindOf(Form.Window().cursor()); }
+
+TCursorKind ListCursorShown(TForm& Form) { return KindOf(ListOf(Form).viewport()->cursor()); }
 
 TCursorPicture CursorPicture(TForm& Form)
 {

@@ -62,6 +62,8 @@ void ProcessEvents(int Milliseconds = 0);
 
 enum class TCursorKind { Arrow, Hand, Other };
 TCursorKind CursorShown(TForm& Form);
+// The cursor the form's list box shows over its rows.
+TCursorKind ListCursorShown(TForm& Form);
 
 // The picture of the cursor the form shows: its size in device pixels, the
 // device pixels per window pixel it is drawn for, and its hot spot in window

@@ -29,6 +29,19 @@ TEST_F(ContentsDialogTest, DoubleClickOnARowClosesWithThatRowSelected)
     EXPECT_EQ(Form2->ListBox1->Items().Get(2), "<b>Birds</b>");
 }
 
+// The hand is given to the list as the program starts, and its picture read
+// only once the events run: by the time the dialog is up, the rows show it.
+TEST_F(ContentsDialogTest, RowsShowTheHandOnceTheDialogIsUp)
+{
+    TCursorKind OverRows = TCursorKind::Other;
+    WhenModal([&] {
+        OverRows = ListCursorShown(*Form2);
+        Key(*Form2, TKey::AltF4);
+    });
+    Form2->ShowModal();
+    EXPECT_EQ(OverRows, TCursorKind::Hand);
+}
+
 TEST_F(ContentsDialogTest, SystemCloseKeyClosesWithNoRowSelectedAndArrowsSelect)
 {
     WhenModal([] { Key(*Form2, TKey::AltF4); });
