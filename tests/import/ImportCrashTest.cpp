@@ -25,6 +25,7 @@
 #include <set>
 #include <sstream>
 #include <sys/mount.h>
+#include <sys/personality.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +83,12 @@ TRun Run(const std::vector<std::string>& Args, const std::string& FileSizeLimit 
         close(Channel[0]);
         if (!FileSizeLimit.empty())
             setenv("IMPORT_FILE_SIZE_LIMIT", FileSizeLimit.c_str(), 1);
+        // The same address layout in every run: AddressSanitizer reads
+        // /proc/self/maps at start in as many reads as its text takes, so
+        // with the layout random the calls before the import vary in number
+        // from run to run, and a call counted in one run is not the same
+        // call in the next.
+        personality(ADDR_NO_RANDOMIZE);
         std::vector<char*> Argv;
         for (const std::string& Arg : Args)
             Argv.push_back(const_cast<char*>(Arg.c_str()));
@@ -324,7 +331,7 @@ TRun RunInjected(const TPlace& Place, const TCrashCase& Case, const TKillPoint& 
     std::vector<std::string> Args = {
         "strace",     "-qq",
         "-o",         Place.Place.Path("injected"),
-        "-e",         "trace=" + Point.Syscall,
+        "-e",         "trace=" + Point.Syscall + ",sched_yield", // the child's marks show where the import ran
         "-e",         "inject=" + Point.Syscall + ":" + Injected + ":when=" + std::to_string(Point.Nth),
         "--",         IMPORT_CHILD,
         Place.Program};
@@ -383,7 +390,7 @@ bool RunCrashCase(const TCrashCase& Case, bool DownloadsApart)
         const TRun Child = RunInjected(Place, Case, Points[K], "signal=SIGKILL", Limit);
         EXPECT_TRUE(Killed(Child.Status))
             << Where << ": the call was not reached, status " << Child.Status << ", downloads apart: " << Place.Mounted
-            << ", the run's " << Points[K].Syscall << " calls:\n"
+            << ", the run's " << Points[K].Syscall << " calls and the import's marks:\n"
             << TempFolder::Read(Place.Place.Path("injected"));
         ExpectSound(Case, Place, TMoment::Killed, Where);
         SettleAndComplete(Case, Place, K % 2 == 0, Where);
