@@ -1,8 +1,10 @@
 """The built program used through Orca, as a blind user uses it: the whole
 tour, from the contents to the cross, under openbox at 100 % and with no
 window manager at 200 %. A tour in which Orca itself broke down (it ended,
-or wrote its D-Bus library's failed assertion or a Python traceback), the
-program still running, is run once more; a fault of the program fails.
+or wrote its D-Bus library's failed assertion or a Python traceback) or
+clicked again by itself (its log says it thought its click had not moved
+the pointer), the program still running, is run once more; a fault of the
+program fails, and so does a second such tour.
 
 Run by Debian's python3. Each tour runs in a session of its own: its own PID
 namespace where the system allows one (Orca refuses to start while another
@@ -50,6 +52,8 @@ ORCA_NOT_READY = 75
 ORCA_BROKE = 76
 # Orca's own words when it breaks: libdbus's report of a failed assertion
 # or of a wrong call, Python's traceback of an error nothing caught.
+# Orca's debug log when it judged its own synthesised click to have failed.
+ORCA_CLICKED_AGAIN = "Mouse event possible failure. Pointer didn't move"
 ORCA_BREAKDOWN = re.compile(r"(dbus\[\d+\]|process \d+): .*(assertion|arguments to)|^Traceback \(most recent call last\)", re.M)
 
 SPEECHD_CONF = """\
@@ -304,7 +308,7 @@ def run_once(executable, sample, window_manager, scale):
         children.append(program)
         tour(User(display, speech), program, program_folder, os.path.join(downloads, "new.jkb"), opened)
         if failures:
-            broke = orca_breakdown(orca, orca_output, program)
+            broke = orca_breakdown(orca, orca_output, orca_log, program)
             if broke:
                 print("%d checks failed after Orca broke down: %s" % (len(failures), broke), flush=True)
                 print("  " + "\n  ".join(failures), flush=True)
@@ -339,7 +343,7 @@ def run_once(executable, sample, window_manager, scale):
     return 0
 
 
-def orca_breakdown(orca, orca_output, program):
+def orca_breakdown(orca, orca_output, orca_log, program):
     """Why Orca, not the program, failed the run: its end or its own words;
     nothing where the program ended before its time or Orca has said nothing
     of its own fault."""
@@ -351,6 +355,14 @@ def orca_breakdown(orca, orca_output, program):
     found = ORCA_BREAKDOWN.search(told)
     if found:
         return "Orca wrote: " + told[found.start():found.start() + 2000].strip()
+    # Orca reads the pointer back at once after the registry's synthesised
+    # click; on a loaded X server the motion may not have been taken yet,
+    # and Orca then clicks once more, by the object's place and its action:
+    # one key press acts twice, by Orca's own choice, which its log says.
+    with open(orca_log, errors="replace") as log:
+        fell_back = [line.strip() for line in log if ORCA_CLICKED_AGAIN in line]
+    if fell_back:
+        return "Orca clicked again by itself: " + fell_back[0]
     if orca.poll() is not None:
         return "Orca ended with %d; it wrote: %s" % (orca.returncode, told.strip()[-2000:] or "nothing")
     return None
