@@ -20,6 +20,15 @@ double Quantile(std::vector<double> Values, double Q)
 double LowerQuartile(const std::vector<double>& Values) { return Quantile(Values, 0.25); }
 double UpperQuartile(const std::vector<double>& Values) { return Quantile(Values, 0.75); }
 
+benchmark::internal::Benchmark* TakenManyTimes(benchmark::internal::Benchmark* Figure, int Iterations, int Repetitions)
+{
+    return Figure->Iterations(Iterations)
+        ->Repetitions(Repetitions)
+        ->ComputeStatistics("q1", LowerQuartile)
+        ->ComputeStatistics("q3", UpperQuartile)
+        ->Unit(benchmark::kMillisecond);
+}
+
 void TMedianReporter::ReportRuns(const std::vector<Run>& Runs)
 {
     for (const Run& R : Runs) {

@@ -13,6 +13,9 @@
 // (ComputeStatistics("q1", LowerQuartile)...), for the spread of a figure.
 double LowerQuartile(const std::vector<double>& Values);
 double UpperQuartile(const std::vector<double>& Values);
+// A figure taken many times, each time briefly (Iterations a repetition),
+// with its quartiles kept beside the median, in milliseconds.
+benchmark::internal::Benchmark* TakenManyTimes(benchmark::internal::Benchmark* Figure, int Iterations, int Repetitions);
 
 class TMedianReporter : public benchmark::ConsoleReporter {
 public:

@@ -5,10 +5,10 @@
 
 #include "BenchFolder.h"
 #include "BookWindows.h"
-#include "MedianReporter.h"
 #include "data/Catalogue.h"
 #include "data/LineScan.h"
 #include "data/TopicFile.h"
+#include "MedianReporter.h"
 #include "tests/drivers/AccessibilityDriver.h"
 #include "tests/drivers/FormDriver.h"
 #include "view/ContentsForm.h"
@@ -336,13 +336,7 @@ BENCHMARK(BM_Baseline_PlainRead)->Arg(1)->Arg(10)->Arg(100)->Arg(1024)->Unit(ben
 // Each cold figure is taken many times, each time briefly, so that with the
 // repetitions run in random order the disk's moods fall on the program and
 // on its yardstick alike; their quartiles show the spread.
-BENCHMARK(BM_Baseline_ColdRead)
-    ->Arg(100)
-    ->Iterations(2)
-    ->Repetitions(15)
-    ->ComputeStatistics("q1", LowerQuartile)
-    ->ComputeStatistics("q3", UpperQuartile)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_ColdRead)->Apply([](auto* Figure) { TakenManyTimes(Figure->Arg(100), 2, 15); });
 BENCHMARK(BM_CopyBodyLines)
     ->Arg(int(TLineScanner::Fastest))
     ->Arg(int(TLineScanner::Sse2))
@@ -356,13 +350,7 @@ BENCHMARK(BM_ShowPages_LastPair_Events)
     ->Args({100, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LastPair_Painted)->Arg(1)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LastPair_Painted_Cold)
-    ->Arg(100)
-    ->Iterations(2)
-    ->Repetitions(15)
-    ->ComputeStatistics("q1", LowerQuartile)
-    ->ComputeStatistics("q3", UpperQuartile)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LastPair_Painted_Cold)->Apply([](auto* Figure) { TakenManyTimes(Figure->Arg(100), 2, 15); });
 BENCHMARK(BM_PageTurn_Painted)->Arg(1)->Arg(PagesOf1MbTopic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageTurn_Unpainted)->Arg(1)->Arg(PagesOf1MbTopic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHeader)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);

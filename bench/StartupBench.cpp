@@ -251,17 +251,5 @@ BENCHMARK(BM_Startup_BareQtWindowAfterFontSetUp)->UseManualTime()->Iterations(10
 // milliseconds from start to start, as much as the difference it is held to.
 // Taken many times, a few starts at a time, so that with the repetitions run
 // in random order a load that comes and goes falls on both alike.
-BENCHMARK(BM_Startup_QtListWindow)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Repetitions(21)
-    ->ComputeStatistics("q1", LowerQuartile)
-    ->ComputeStatistics("q3", UpperQuartile)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Startup_ContentsDialog)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Repetitions(21)
-    ->ComputeStatistics("q1", LowerQuartile)
-    ->ComputeStatistics("q3", UpperQuartile)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_QtListWindow)->Apply([](auto* Figure) { TakenManyTimes(Figure->UseManualTime(), 3, 21); });
+BENCHMARK(BM_Startup_ContentsDialog)->Apply([](auto* Figure) { TakenManyTimes(Figure->UseManualTime(), 3, 21); });
