@@ -96,30 +96,23 @@ bool DroppedOrSkip(benchmark::State& State, const std::string& Path)
     return Dropped;
 }
 
-void BM_Baseline_PlainRead(benchmark::State& State)
-{
-    const TBenchTopic* Topic = TopicOrSkip(State);
-    if (!Topic)
-        return;
-    const std::string Path = Bench().TopicPath(Topic->Megabytes);
-    for (auto _ : State)
-        benchmark::DoNotOptimize(PlainRead(Path));
-    State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Topic->Shape.Bytes));
-}
-
-void BM_Baseline_ColdRead(benchmark::State& State)
+// The plain read of the file from the page cache, or (Cold) from the disk.
+void ReadPlainly(benchmark::State& State, bool Cold)
 {
     const TBenchTopic* Topic = TopicOrSkip(State);
     if (!Topic)
         return;
     const std::string Path = Bench().TopicPath(Topic->Megabytes);
     for (auto _ : State) {
-        if (!DroppedOrSkip(State, Path))
+        if (Cold && !DroppedOrSkip(State, Path))
             return;
         benchmark::DoNotOptimize(PlainRead(Path));
     }
     State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Topic->Shape.Bytes));
 }
+
+void BM_Baseline_PlainRead(benchmark::State& State) { ReadPlainly(State, false); }
+void BM_Baseline_ColdRead(benchmark::State& State) { ReadPlainly(State, true); }
 
 // The book as the user sees it: shown, and painted after each turn.
 void ShowBook()
@@ -146,8 +139,9 @@ const TBenchTopic* LastPairOnTheBook(benchmark::State& State)
 }
 
 // The last page button of the book on screen: the search through the whole
-// file, the two pages read, and the book painted.
-void BM_LastPair_Painted(benchmark::State& State)
+// file, the two pages read, and the book painted; the file in the page
+// cache, or (Cold) dropped from it before each turn.
+void ShowTheLastPair(benchmark::State& State, bool Cold)
 {
     const TBenchTopic* Topic = LastPairOnTheBook(State);
     if (!Topic)
@@ -156,28 +150,18 @@ void BM_LastPair_Painted(benchmark::State& State)
         State.SkipWithError(Fault.c_str());
         return;
     }
-    for (auto _ : State) {
-        ShowPages();
-        FormDriver::PaintNow(*Form1);
-    }
-    State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Topic->Shape.Bytes));
-}
-
-// The same from a file that is not in the page cache.
-void BM_LastPair_Painted_Cold(benchmark::State& State)
-{
-    const TBenchTopic* Topic = LastPairOnTheBook(State);
-    if (!Topic)
-        return;
     const std::string Path = Bench().TopicPath(Topic->Megabytes);
     for (auto _ : State) {
-        if (!DroppedOrSkip(State, Path))
+        if (Cold && !DroppedOrSkip(State, Path))
             return;
         ShowPages();
         FormDriver::PaintNow(*Form1);
     }
     State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Topic->Shape.Bytes));
 }
+
+void BM_LastPair_Painted(benchmark::State& State) { ShowTheLastPair(State, false); }
+void BM_LastPair_Painted_Cold(benchmark::State& State) { ShowTheLastPair(State, true); }
 
 // A click on the right page's corner, from the first pair to the second,
 // with pages of 1.6 kB (the 1 MB topic) and of 1 MB; the book painted after

@@ -155,19 +155,25 @@ TFileFault CopyUnderFinalName(const std::string& From, const std::string& To, co
     return TFileFault::None;
 }
 
-TFileFault CopyThenUnlink(const std::string& From, const std::string& To)
+// The file stands under both names now: the old one goes. Where it cannot go
+// (its folder is read-only, say), it stays the one copy and the new name
+// goes instead, so the file does not end up in two places.
+TFileFault LeaveTheOldName(const std::string& From, const std::string& To)
 {
-    if (const TFileFault Fault = CopyUnderFinalName(From, To, TemporaryNameFor(To)); Fault != TFileFault::None)
-        return Fault;
     if (unlink(From.c_str()) == 0) {
         SyncFolderOf(From);
         return TFileFault::None;
     }
-    // The source cannot go (its folder is read-only, say): keep it as the one
-    // copy, so the file does not end up in two places.
     const TFileFault Fault = FaultOfRemoval(LastFault());
     unlink(To.c_str());
     return Fault;
+}
+
+TFileFault CopyThenUnlink(const std::string& From, const std::string& To)
+{
+    if (const TFileFault Fault = CopyUnderFinalName(From, To, TemporaryNameFor(To)); Fault != TFileFault::None)
+        return Fault;
+    return LeaveTheOldName(From, To);
 }
 
 // A rename refused for want of permission: the folder the file leaves, or the
@@ -200,13 +206,7 @@ TFileFault LinkThenUnlink(const std::string& From, const std::string& To)
         return FaultOfFailedMove(errno, From);
     }
     SyncFolderOf(To);
-    if (unlink(From.c_str()) == 0) {
-        SyncFolderOf(From);
-        return TFileFault::None;
-    }
-    const TFileFault Fault = FaultOfRemoval(LastFault());
-    unlink(To.c_str());
-    return Fault;
+    return LeaveTheOldName(From, To);
 }
 
 } // namespace

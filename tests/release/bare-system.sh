@@ -185,14 +185,7 @@ if [ "${1:-}" = "--inside" ]; then
   # The topic is copied in before the chosen file is taken away.
   gone 10 test -e "$root$downloads/new-topic.jkb" || fail "the chosen file is still in the downloads"
   echo "bare-system: a topic was imported through the file dialog"
-  ended=""
-  for _ in 1 2 3; do
-    click $((X + 314)) $((Y + 411))
-    if gone 5 kill -0 "$program" 2>/dev/null; then ended=yes; break; fi
-  done
-  [ -n "$ended" ] || fail "the cross did not end the program"
-  wait "$program" || fail "the program did not end with exit code 0"
-  program=""
+  end_by_the_cross "$X" "$Y"
   echo "bare-system: the program ended with exit code 0"
   exit 0
 fi

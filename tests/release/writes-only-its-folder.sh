@@ -56,14 +56,7 @@ add_through_dialog "$X" "$Y" "$chosen"
 # again if the first click came too early.
 not_imported() { [ ! -f "$folder/Files/addon0.jkb" ]; }
 gone 10 not_imported || fail "the import did not take place"
-ended=""
-for _ in 1 2 3; do
-  click $((X + 314)) $((Y + 411))
-  if gone 5 kill -0 "$program" 2>/dev/null; then ended=yes; break; fi
-done
-[ -n "$ended" ] || fail "the cross did not end the program"
-wait "$program" || fail "the program did not end with exit code 0"
-program=""
+end_by_the_cross "$X" "$Y"
 
 # The import happened: the file moved in as addon0.jkb, with its entry.
 [ -f "$folder/Files/addon0.jkb" ] || fail "the import did not take place"

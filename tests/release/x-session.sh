@@ -66,3 +66,19 @@ add_through_dialog() {
   gone 10 dialog_open || fail "the file dialog did not take the file"
 }
 dialog_open() { xdotool search --onlyvisible --name 'Добавление тем анекдотов' >/dev/null 2>&1; }
+
+# end_by_the_cross <book's X> <book's Y>: the bookmark's cross of the book at
+# that place clicked until the program ($program) ends, three times at the
+# most: a click that comes while a dialog's own loop still winds down finds
+# the book blocked and is dropped, as it would be for a user. The program
+# must end with exit code 0.
+end_by_the_cross() {
+  local ended=""
+  for _ in 1 2 3; do
+    click $(($1 + 314)) $(($2 + 411))
+    if gone 5 kill -0 "$program" 2>/dev/null; then ended=yes; break; fi
+  done
+  [ -n "$ended" ] || fail "the cross did not end the program"
+  wait "$program" || fail "the program did not end with exit code 0"
+  program=""
+}
