@@ -281,14 +281,22 @@ bool LineFile::FillBuffer()
     return Stop > 0;
 }
 
-// Takes in up to ReadSize more bytes of the mapping, as far as the first
-// Ctrl-Z, and tells whether any came. Start stays where it is.
-bool LineFile::ExtendMapped()
+// Takes in more of the mapping, as far as the first Ctrl-Z, and tells
+// whether any came. Start stays where it is. A line is taken in with the LF
+// after its CR, and only so far: the scan for the lines a search wants finds
+// the text's end in the same pass (SkipMappedToLineBeginningWith), so the
+// bytes it passes over are looked at once, not first for a Ctrl-Z here.
+bool LineFile::ExtendMapped(TTakeIn Amount)
 {
     if (TextEnded)
         return false;
     const size_t From = Stop;
-    Stop = std::min(MapSize, From + ReadSize);
+    Stop = std::min(MapSize, (Amount == TTakeIn::Bulk ? Start : From) + ReadSize);
+    if (Amount == TTakeIn::Line)
+        if (const void* End = std::memchr(Map + From, CarriageReturn, Stop - From)) {
+            Stop = static_cast<size_t>(static_cast<const char*>(End) - Map) + 1;
+            Stop += Stop < MapSize && Map[Stop] == LineFeed;
+        }
     if (const void* Z = std::memchr(Map + From, CtrlZ, Stop - From)) {
         Stop = static_cast<size_t>(static_cast<const char*>(Z) - Map);
         TextEnded = true;
@@ -371,8 +379,10 @@ std::string_view LineFile::ReadMappedLine()
     return Line;
 }
 
-std::string_view LineFile::WholeLinesAhead() const
+std::string_view LineFile::WholeLinesAhead()
 {
+    if (Map && Stop - Start < ReadSize)
+        ExtendMapped(TTakeIn::Bulk);
     if (Start == Stop)
         return {};
     const void* LastEnd = memrchr(Data + Start, CarriageReturn, Stop - Start);

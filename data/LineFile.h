@@ -62,8 +62,9 @@ public:
     // The whole lines that lie ready, without copying them: each ends with
     // its CR, and an LF right after a CR is there too, except after the last
     // CR. Empty when no whole line is ready (the next ReadLineView reads on).
-    // Valid until the next call on this object.
-    std::string_view WholeLinesAhead() const;
+    // Valid until the next call on this object. A mapping has the lines of
+    // the next ReadSize bytes ready.
+    std::string_view WholeLinesAhead();
     // Passes over the first Length bytes of WholeLinesAhead, which end with
     // a CR: what comes next is the line after it.
     void PassLinesAhead(size_t Length) { PassLineEnd(Start + Length - 1); }
@@ -96,7 +97,11 @@ private:
     bool OpenFile(const std::string& Path, int Flags, int LockKind);
     void MapRest();
     bool FillBuffer();
-    bool ExtendMapped();
+    // How much more of a mapping is taken in: the next line, up to and with
+    // its line end, for a reader that asks for a line or for the next
+    // bytes; or the rest of the next ReadSize bytes, for WholeLinesAhead.
+    enum class TTakeIn { Line, Bulk };
+    bool ExtendMapped(TTakeIn Amount = TTakeIn::Line);
     void ReleaseBefore(size_t At);
     bool Refill();
     void PassLineEnd(size_t CarriageReturnAt);
