@@ -35,10 +35,10 @@ constexpr char CtrlZ = 26;
 constexpr size_t FirstMapTry = 1 << 20;
 constexpr off_t LeastMappedSize = 8 << 20;
 // The scan of a mapping goes this far at a time, and gives back the pages
-// behind it in steps of this size. The page cache holds a big file in
-// blocks of up to 2 MB, and the kernel maps such a block whole when one of
-// its pages is first read: smaller steps would keep no less mapped, and each
-// costs a call.
+// behind it in steps of this size. Each step given back costs a call that
+// stops the other processors running the program's threads: steps of 512 kB
+// kept a third as much mapped, and made the last pair of a topic of 1024 MB
+// 7 % slower to find.
 constexpr size_t MappedStep = 2048 * 1024;
 constexpr size_t PageSize = 4096;
 // A mapped file whose pages are in the page cache scans at the speed of
