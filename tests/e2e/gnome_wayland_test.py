@@ -203,6 +203,21 @@ def check(condition, message):
     return condition
 
 
+def turn_then_end(desktop, program, numbers, bx, by, seconds, windows=''):
+    """After the help window has gone, the book at (bx, by) turns by its
+    forward corner, and its cross ends the program with exit code 0 within
+    the seconds given; desktop is the driver that clicks, numbers() shows the
+    page numbers, and windows() says what the desktop shows, for a failure."""
+    before = numbers()
+    desktop.click(bx + 490, by + 25)
+    check(eventually(lambda: numbers() != before), 'the book turns after the help window')
+    desktop.click(bx + 314, by + 411)  # the cross
+    try:
+        check(program.wait(seconds) == 0, 'the cross ends the program with exit code 0')
+    except subprocess.TimeoutExpired:
+        check(False, f'the cross ends the program{windows() if windows else ""}')
+
+
 def main():
     vorvik, sample = sys.argv[1], sys.argv[2]
     folder = tempfile.mkdtemp(prefix='vorvik-gnome-')
@@ -264,15 +279,7 @@ def main():
         check(eventually(lambda: gnome.shot().run_of(TITLE_TOP, 600)), 'the minimised help window came back')
         gnome.keys(KEY_LEFTALT, KEY_F4)
         check(eventually(lambda: gnome.shot().run_of(TITLE_TOP, 600) is None), 'Alt+F4 closes it: it was active')
-        before = numbers()
-        gnome.click(bx + 490, by + 25)
-        check(eventually(lambda: numbers() != before), 'the book turns after the help window')
-
-        gnome.click(bx + 314, by + 411)  # the cross
-        try:
-            check(program.wait(10) == 0, 'the cross ends the program with exit code 0')
-        except subprocess.TimeoutExpired:
-            check(False, 'the cross ends the program')
+        turn_then_end(gnome, program, numbers, bx, by, 10)
         return 1 if failures else 0
     finally:
         if program and program.poll() is None:

@@ -18,7 +18,7 @@ import tempfile
 
 import dbus
 
-from gnome_wayland_test import SILVER, Shot, check, eventually, failures
+from gnome_wayland_test import SILVER, Shot, check, eventually, failures, turn_then_end
 
 WIDTH, HEIGHT = 1280, 960
 SOCKET = 'wayland-kwin'
@@ -284,15 +284,7 @@ def main():
         kwin.keys(KEY_LEFTALT, KEY_F4)
         check(eventually(lambda: kwin.window(HELP) is None and kwin.window(BOOK)), 'Alt+F4 closes it, not the book')
         check(eventually(lambda: kwin.active(BOOK)), 'the book is active again')
-        before = numbers()
-        kwin.click(bx + 490, by + 25)
-        check(eventually(lambda: numbers() != before), 'the book turns after the help window')
-
-        kwin.click(bx + 314, by + 411)  # the cross
-        try:
-            check(program.wait(30) == 0, 'the cross ends the program with exit code 0')
-        except subprocess.TimeoutExpired:
-            check(False, f'the cross ends the program (the windows: {kwin.windows()})')
+        turn_then_end(kwin, program, numbers, bx, by, 30, lambda: f' (the windows: {kwin.windows()})')
         return 1 if failures else 0
     finally:
         if program and program.poll() is None:
