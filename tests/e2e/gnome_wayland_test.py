@@ -30,6 +30,32 @@ TITLE_TOP = (0xF6, 0xF5, 0xF4)  # the first row of the help's own title bar
 SILVER = (0xC0, 0xC0, 0xC0)
 
 
+def private_session(folder, runtime, config, **settings):
+    """The environment of a desktop of the test's own, in folder: its runtime
+    and configuration folders, none of the caller's displays, the settings
+    given, and a session bus of its own, started. With the bus daemon's pid,
+    and the desktop's log, open for writing."""
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config, HOME=folder, **settings)
+    for name in ('DISPLAY', 'WAYLAND_DISPLAY', 'QT_QPA_PLATFORM'):
+        env.pop(name, None)
+    bus = subprocess.run(['dbus-daemon', '--session', '--fork', '--print-address=1', '--print-pid=1'],
+                         env=env, capture_output=True, text=True, check=True).stdout.split()
+    env['DBUS_SESSION_BUS_ADDRESS'] = bus[0]
+    return env, int(bus[1]), open(os.path.join(folder, 'desktop.log'), 'w')
+
+
+def end_session(processes, bus_pid):
+    """Ends a desktop's processes, last started first, and its session bus."""
+    for process in reversed(processes):
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+    if bus_pid:
+        os.kill(bus_pid, signal.SIGTERM)
+
+
 def eventually(condition, timeout=10.0):
     end = time.monotonic() + timeout
     while True:
@@ -48,14 +74,7 @@ class Gnome:
         os.mkdir(self.runtime, 0o700)
         config = os.path.join(folder, 'config')
         os.mkdir(config)
-        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=config, HOME=folder)
-        for name in ('DISPLAY', 'WAYLAND_DISPLAY', 'QT_QPA_PLATFORM'):
-            self.env.pop(name, None)
-        bus = subprocess.run(['dbus-daemon', '--session', '--fork', '--print-address=1', '--print-pid=1'],
-                             env=self.env, capture_output=True, text=True, check=True).stdout.split()
-        self.env['DBUS_SESSION_BUS_ADDRESS'] = bus[0]
-        self.bus_pid = int(bus[1])
-        self.log = open(os.path.join(folder, 'desktop.log'), 'w')
+        self.env, self.bus_pid, self.log = private_session(folder, self.runtime, config)
         for command in (['pipewire'], ['wireplumber']):
             self.start(command)
         self.start(['mutter', '--headless', '--wayland', '--no-x11', '--virtual-monitor', f'{WIDTH}x{HEIGHT}'])
@@ -140,13 +159,7 @@ class Gnome:
             self.session.Stop()
         except Exception:  # the desktop may be gone already
             pass
-        for process in reversed(self.processes):
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-        os.kill(self.bus_pid, signal.SIGTERM)
+        end_session(self.processes, self.bus_pid)
         self.loop.quit()
 
 

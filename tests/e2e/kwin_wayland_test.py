@@ -11,14 +11,13 @@ Usage: kwin_wayland_test.py VORVIK SAMPLE_FOLDER KWIN_DRIVER"""
 
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 
 import dbus
 
-from gnome_wayland_test import SILVER, Shot, check, eventually, failures, turn_then_end
+from gnome_wayland_test import SILVER, Shot, check, eventually, end_session, failures, private_session, turn_then_end
 
 WIDTH, HEIGHT = 1280, 960
 SOCKET = 'wayland-kwin'
@@ -65,15 +64,9 @@ class KWin:
             settings.write('[KDE]\nAnimationDurationFactor=0\n')
         with open(os.path.join(config, 'kwinrc'), 'w') as settings:
             settings.write('[Plugins]\nstartupfeedbackEnabled=false\n')
-        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=config, HOME=folder,
-                        KWIN_WAYLAND_NO_PERMISSION_CHECKS='1', KWIN_SCREENSHOT_NO_PERMISSION_CHECKS='1')
-        for name in ('DISPLAY', 'WAYLAND_DISPLAY', 'QT_QPA_PLATFORM'):
-            self.env.pop(name, None)
-        bus = subprocess.run(['dbus-daemon', '--session', '--fork', '--print-address=1', '--print-pid=1'],
-                             env=self.env, capture_output=True, text=True, check=True).stdout.split()
-        self.env['DBUS_SESSION_BUS_ADDRESS'] = bus[0]
-        self.bus_pid = int(bus[1])
-        self.log = open(os.path.join(folder, 'desktop.log'), 'w')
+        self.env, self.bus_pid, self.log = private_session(folder, self.runtime, config,
+                                                           KWIN_WAYLAND_NO_PERMISSION_CHECKS='1',
+                                                           KWIN_SCREENSHOT_NO_PERMISSION_CHECKS='1')
         # The installed binary carries a file capability that a container
         # refuses to grant; a copy carries none.
         kwin = os.path.join(folder, 'kwin_wayland')
@@ -81,7 +74,7 @@ class KWin:
         self.processes.append(subprocess.Popen(
             [kwin, '--virtual', '--width', str(WIDTH), '--height', str(HEIGHT), '--scale', '1',
              '--socket', SOCKET, '--no-lockscreen'], env=self.env, stdout=self.log, stderr=self.log))
-        bus = dbus.bus.BusConnection(bus[0])
+        bus = dbus.bus.BusConnection(self.env['DBUS_SESSION_BUS_ADDRESS'])
 
         def screenshots():
             # KWin's screenshot effect is loaded after KWin takes its name.
@@ -178,14 +171,7 @@ class KWin:
             self.tell(f'key {code} 0')
 
     def close(self):
-        for process in reversed(self.processes):
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-        if self.bus_pid:
-            os.kill(self.bus_pid, signal.SIGTERM)
+        end_session(self.processes, self.bus_pid)
 
 
 def main():
