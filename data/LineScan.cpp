@@ -77,31 +77,37 @@ size_t CopyOneByOne(const char* Text, size_t I, size_t To, char*& Out)
 
 VORVIK_AVX2 inline __m256i Load32(const char* At) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(At)); }
 
+// A and B are a letter's two cases, or any two bytes that differ in one
+// bit: a byte with that bit set equals Wanted where it is one of them.
 struct TWanted32 {
-    __m256i A, B, Halt, Cr, Lf;
+    __m256i Fold, Wanted, Halt;
 };
 
-// The positions among the 32 from At that hold A or B right after a CR or
-// an LF, or that hold Halt. After an LF a position begins a line only if a
-// CR comes before the LF, which the caller checks: bare LFs are rare in text
-// that has lines.
+bool OneBitApart(char A, char B) { return __builtin_popcount(unsigned(uint8_t(A ^ B))) <= 1; }
+
+// The positions among the 32 from At that hold A or B right after a byte
+// from 8 to 15 (which a CR and an LF are), or that hold Halt. The caller
+// checks that such a position does begin a line: bytes 8 to 15 other than
+// the line ends are rare in text, and so are bare LFs in text that has
+// lines.
 VORVIK_AVX2 inline unsigned Candidates32(const char* At, const TWanted32& W)
 {
     const __m256i Bytes = Load32(At);
     const __m256i Before = Load32(At - 1);
-    const __m256i Held = _mm256_or_si256(_mm256_cmpeq_epi8(Bytes, W.A), _mm256_cmpeq_epi8(Bytes, W.B));
-    const __m256i AfterEnd = _mm256_or_si256(_mm256_cmpeq_epi8(Before, W.Cr), _mm256_cmpeq_epi8(Before, W.Lf));
-    const __m256i Found = _mm256_or_si256(_mm256_and_si256(Held, AfterEnd), _mm256_cmpeq_epi8(Bytes, W.Halt));
+    const __m256i Held = _mm256_cmpeq_epi8(_mm256_or_si256(Bytes, W.Fold), W.Wanted);
+    const __m256i AfterControl =
+        _mm256_cmpeq_epi8(_mm256_or_si256(Before, _mm256_set1_epi8(0x07)), _mm256_set1_epi8(0x0F));
+    const __m256i Found = _mm256_or_si256(_mm256_and_si256(Held, AfterControl), _mm256_cmpeq_epi8(Bytes, W.Halt));
     return static_cast<unsigned>(_mm256_movemask_epi8(Found));
 }
 
 // 64 bytes a step, without a branch until a candidate is found: in running
 // text the wanted letters come every few hundred bytes, too often for a test
-// of the letters alone to be predicted.
+// of the letters alone to be predicted. A and B must be one bit apart.
 VORVIK_AVX2 size_t FindBy32(const char* Text, size_t I, size_t To, char A, char B, char Halt)
 {
-    const TWanted32 W{_mm256_set1_epi8(A), _mm256_set1_epi8(B), _mm256_set1_epi8(Halt),
-                      _mm256_set1_epi8(CarriageReturn), _mm256_set1_epi8(LineFeed)};
+    const char Fold = static_cast<char>(A ^ B);
+    const TWanted32 W{_mm256_set1_epi8(Fold), _mm256_set1_epi8(static_cast<char>(A | Fold)), _mm256_set1_epi8(Halt)};
     for (; I + 64 <= To; I += 64) {
         uint64_t Mask = Candidates32(Text + I, W) | uint64_t(Candidates32(Text + I + 32, W)) << 32;
         for (; Mask; Mask &= Mask - 1) {
@@ -332,7 +338,7 @@ bool HasAvx2()
 size_t FindLineStartHolding(const char* Text, size_t From, size_t To, char A, char B, char Halt)
 {
 #if defined(__x86_64__)
-    return HasAvx2() ? FindBy32(Text, From, To, A, B, Halt) : FindBy16(Text, From, To, A, B, Halt);
+    return HasAvx2() && OneBitApart(A, B) ? FindBy32(Text, From, To, A, B, Halt) : FindBy16(Text, From, To, A, B, Halt);
 #else
     return FindOneByOne(Text, From, To, A, B, Halt);
 #endif

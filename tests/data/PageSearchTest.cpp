@@ -411,24 +411,33 @@ TEST(PageSearch, AFailingDiskEndsTheTextWhereItFails)
 }
 
 // Each scanner against the rule itself, from every start, on buffers dense
-// in line ends, in the wanted letters and in the byte that halts the scan.
+// in line ends, in the wanted bytes and in the byte that halts the scan, and
+// in the other control bytes from 8 to 15, which a fast scanner may take for
+// line ends at first: for a letter's two cases, and for two bytes that are
+// more than one bit apart.
 TEST(PageSearch, EveryScannerFindsTheFirstLineStartHoldingTheLetter)
 {
-    TRandom Random(99);
-    const char Alphabet[] = {'\r', '\n', 'P', 'p', 'x', '\r', '\n', 'q', '\x1A'};
-    for (int Round = 0; Round < 300; ++Round) {
-        std::string Text(2 + Random.Below(300), 'x');
-        for (char& C : Text)
-            C = Random.Below(5) == 0 ? Alphabet[Random.Below(sizeof Alphabet)] : 'a';
-        for (size_t From = 2; From <= Text.size(); ++From) {
-            size_t Expected = From;
-            while (Expected < Text.size() && Text[Expected] != '\x1A'
-                   && !((Text[Expected] == 'P' || Text[Expected] == 'p')
-                        && (Text[Expected - 1] == '\r' || (Text[Expected - 1] == '\n' && Text[Expected - 2] == '\r'))))
-                ++Expected;
-            for (const TLineScanner Scanner : {TLineScanner::Fastest, TLineScanner::Sse2, TLineScanner::OneByOne})
-                ASSERT_EQ(FindLineStartHolding(Scanner, Text.data(), From, Text.size(), 'P', 'p', '\x1A'), Expected)
-                    << "from " << From << " in \"" << Shown(Text) << "\"";
+    struct TWanted {
+        char A, B;
+    };
+    for (const auto [A, B] : {TWanted{'P', 'p'}, TWanted{'#', '}'}}) {
+        TRandom Random(99);
+        const char Alphabet[] = {'\r', '\n', A, B, 'x', '\r', '\n', 'q', '\x1A', '\t', '\x0B', '\x0F', '\x08'};
+        for (int Round = 0; Round < 300; ++Round) {
+            std::string Text(2 + Random.Below(300), 'x');
+            for (char& C : Text)
+                C = Random.Below(5) == 0 ? Alphabet[Random.Below(sizeof Alphabet)] : 'a';
+            for (size_t From = 2; From <= Text.size(); ++From) {
+                size_t Expected = From;
+                while (Expected < Text.size() && Text[Expected] != '\x1A'
+                       && !((Text[Expected] == A || Text[Expected] == B)
+                            && (Text[Expected - 1] == '\r'
+                                || (Text[Expected - 1] == '\n' && Text[Expected - 2] == '\r'))))
+                    ++Expected;
+                for (const TLineScanner Scanner : {TLineScanner::Fastest, TLineScanner::Sse2, TLineScanner::OneByOne})
+                    ASSERT_EQ(FindLineStartHolding(Scanner, Text.data(), From, Text.size(), A, B, '\x1A'), Expected)
+                        << "from " << From << " in \"" << Shown(Text) << "\"";
+            }
         }
     }
 }
