@@ -1,6 +1,7 @@
 #include "system/TextCodec.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -81,15 +82,61 @@ std::string Cp1251ToUtf8(const std::string& Text)
     return Out;
 }
 
+// Text made of ASCII and two-byte sequences (the Cyrillic letters, most
+// Latin ones) is checked eight bytes at a time, as bit masks: every lead
+// byte 110xxxxx above 0xC1 must be followed by a continuation byte
+// 10xxxxxx, and every continuation byte must follow one. A group that holds
+// a byte of 0xE0 or above (the lead of a longer sequence, or no UTF-8) is
+// checked a sequence at a time, from the sequence it began in.
 bool IsMultiByteUtf8(const std::string& Text)
 {
+    constexpr uint64_t High = 0x8080808080808080;
+    constexpr uint64_t Ones = 0x0101010101010101;
     bool MultiByte = false;
-    for (size_t I = 0; I < Text.size();) {
-        const size_t Length = Utf8SequenceLength(Text, I);
+    // The last byte of the group before was a lead byte: its continuation
+    // begins this group.
+    uint64_t Pending = 0;
+    size_t I = 0;
+    while (Text.size() - I >= 8) {
+        uint64_t Group;
+        std::memcpy(&Group, Text.data() + I, sizeof Group);
+        const uint64_t Set = Group & High;
+        if (!(Set | Pending)) {
+            I += 8;
+            continue;
+        }
+        const uint64_t Bit6 = Group << 1 & High;
+        const uint64_t Bit5 = Group << 2 & High;
+        if (!(Set & Bit6 & Bit5)) {
+            const uint64_t Leads = Set & Bit6;
+            // A lead byte whose bits 1 to 4 are all zero is 0xC0 or 0xC1:
+            // an overlong form.
+            const uint64_t Overlong = Leads & ~((Group & 0x1E * Ones) + 0x7E * Ones);
+            const uint64_t Continuations = Set & ~Bit6;
+            if (Overlong || Continuations != (Leads << 8 | Pending))
+                return false;
+            MultiByte = MultiByte || Leads;
+            Pending = Leads >> 56;
+            I += 8;
+            continue;
+        }
+        size_t K = Pending ? I - 1 : I;
+        while (K < I + 8) {
+            const size_t Length = Utf8SequenceLength(Text, K);
+            if (Length == 0)
+                return false;
+            MultiByte = MultiByte || Length > 1;
+            K += Length;
+        }
+        Pending = 0;
+        I = K;
+    }
+    for (size_t K = Pending ? I - 1 : I; K < Text.size();) {
+        const size_t Length = Utf8SequenceLength(Text, K);
         if (Length == 0)
             return false;
         MultiByte = MultiByte || Length > 1;
-        I += Length;
+        K += Length;
     }
     return MultiByte;
 }
