@@ -69,6 +69,21 @@ size_t Utf8SequenceLength(const std::string& Text, size_t I)
     return Length;
 }
 
+// Checks the sequences from K on until one ends at Until or beyond it:
+// yields where that one ends, or npos at one that is not UTF-8; a
+// multi-byte sequence sets MultiByte.
+size_t CheckSequences(const std::string& Text, size_t K, size_t Until, bool& MultiByte)
+{
+    while (K < Until) {
+        const size_t Length = Utf8SequenceLength(Text, K);
+        if (Length == 0)
+            return std::string::npos;
+        MultiByte = MultiByte || Length > 1;
+        K += Length;
+    }
+    return K;
+}
+
 } // namespace
 
 std::string Cp1251ToUtf8(const std::string& Text)
@@ -107,38 +122,25 @@ bool IsMultiByteUtf8(const std::string& Text)
         }
         const uint64_t Bit6 = Group << 1 & High;
         const uint64_t Bit5 = Group << 2 & High;
-        if (!(Set & Bit6 & Bit5)) {
-            const uint64_t Leads = Set & Bit6;
-            // A lead byte whose bits 1 to 4 are all zero is 0xC0 or 0xC1:
-            // an overlong form.
-            const uint64_t Overlong = Leads & ~((Group & 0x1E * Ones) + 0x7E * Ones);
-            const uint64_t Continuations = Set & ~Bit6;
-            if (Overlong || Continuations != (Leads << 8 | Pending))
+        if (Set & Bit6 & Bit5) {
+            I = CheckSequences(Text, Pending ? I - 1 : I, I + 8, MultiByte);
+            if (I == std::string::npos)
                 return false;
-            MultiByte = MultiByte || Leads;
-            Pending = Leads >> 56;
-            I += 8;
+            Pending = 0;
             continue;
         }
-        size_t K = Pending ? I - 1 : I;
-        while (K < I + 8) {
-            const size_t Length = Utf8SequenceLength(Text, K);
-            if (Length == 0)
-                return false;
-            MultiByte = MultiByte || Length > 1;
-            K += Length;
-        }
-        Pending = 0;
-        I = K;
-    }
-    for (size_t K = Pending ? I - 1 : I; K < Text.size();) {
-        const size_t Length = Utf8SequenceLength(Text, K);
-        if (Length == 0)
+        const uint64_t Leads = Set & Bit6;
+        // A lead byte whose bits 1 to 4 are all zero is 0xC0 or 0xC1: an
+        // overlong form.
+        const uint64_t Overlong = Leads & ~((Group & 0x1E * Ones) + 0x7E * Ones);
+        const uint64_t Continuations = Set & ~Bit6;
+        if (Overlong || Continuations != (Leads << 8 | Pending))
             return false;
-        MultiByte = MultiByte || Length > 1;
-        K += Length;
+        MultiByte = MultiByte || Leads;
+        Pending = Leads >> 56;
+        I += 8;
     }
-    return MultiByte;
+    return CheckSequences(Text, Pending ? I - 1 : I, Text.size(), MultiByte) != std::string::npos && MultiByte;
 }
 
 std::string DisplayUtf8(const std::string& Text) { return IsMultiByteUtf8(Text) ? Text : Cp1251ToUtf8(Text); }
