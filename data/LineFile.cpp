@@ -511,11 +511,19 @@ void LineFile::PassRestOfLine()
     }
 }
 
+// In a mapping the line lies where it is, whatever its length, and only its
+// first bytes are copied; read, the rest of it is passed over buffer by
+// buffer.
 void LineFile::ReadLine(std::string& S, size_t Longest)
 {
     S.clear();
     if (AtEnd())
         return;
+    if (Map) {
+        const std::string_view Line = ReadLineView();
+        S.assign(Line.data(), std::min(Line.size(), Longest));
+        return;
+    }
     const char* From = Buffer.get() + Start;
     if (const void* End = std::memchr(From, CarriageReturn, Stop - Start)) {
         const size_t Length = static_cast<size_t>(static_cast<const char*>(End) - From);

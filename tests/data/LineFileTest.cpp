@@ -78,6 +78,31 @@ TEST(LineFileReading, ReadsLongLinesWholeAcrossBufferRefills)
     }
 }
 
+// A line read no further than a given length, after a skip that may have
+// mapped the file, and with reads so small that lines run across them: the
+// same in each way of taking the bytes in.
+TEST(LineFileReading, ALineCutShortReadsAlikeInEveryWay)
+{
+    TempFolder Folder;
+    const std::string Path = Folder.Write("t.txt", "ab\r\nPfirst line\r\nq\r\nPsecond\r\nlast");
+    for (const TReadWay Way : {TReadWay::Reading, TReadWay::Mapping}) {
+        LineFile F(Way, 4);
+        F.OpenRead(Path);
+        std::string S;
+        ASSERT_TRUE(F.SkipToLineBeginningWith('P', 'p'));
+        EXPECT_EQ(F.Mapped(), Way == TReadWay::Mapping);
+        F.ReadLine(S, 3);
+        EXPECT_EQ(S, "Pfi") << "way " << int(Way);
+        F.ReadLine(S, 100);
+        EXPECT_EQ(S, "q") << "way " << int(Way);
+        F.ReadLine(S, 5);
+        EXPECT_EQ(S, "Pseco") << "way " << int(Way);
+        F.ReadLine(S, 100);
+        EXPECT_EQ(S, "last") << "way " << int(Way);
+        EXPECT_TRUE(F.AtEnd());
+    }
+}
+
 TEST(LineFileReading, AFileThatCannotBeOpenedReadsAsEmpty)
 {
     TempFolder Folder;
