@@ -87,9 +87,9 @@ bool OneBitApart(char A, char B) { return __builtin_popcount(unsigned(uint8_t(A 
 
 // The positions among the 32 from At that hold A or B right after a byte
 // from 8 to 15 (which a CR and an LF are), or that hold Halt. The caller
-// checks that such a position does begin a line: bytes 8 to 15 other than
-// the line ends are rare in text, and so are bare LFs in text that has
-// lines.
+// checks that such a position does begin a line: the bytes 8 to 15 other
+// than the line ends (a tab, mostly) are rare in text, and so are bare LFs
+// in text that has lines.
 VORVIK_AVX2 inline unsigned Candidates32(const char* At, const TWanted32& W)
 {
     const __m256i Bytes = Load32(At);
