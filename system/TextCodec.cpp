@@ -1,5 +1,6 @@
 #include "system/TextCodec.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -105,6 +106,9 @@ std::string Cp1251ToUtf8(const std::string& Text)
 // checked a sequence at a time, from the sequence it began in.
 bool IsMultiByteUtf8(const std::string& Text)
 {
+    // A group's first byte is its lowest: a lead byte's continuation lies
+    // eight bits higher.
+    static_assert(std::endian::native == std::endian::little);
     constexpr uint64_t High = 0x8080808080808080;
     constexpr uint64_t Ones = 0x0101010101010101;
     bool MultiByte = false;
